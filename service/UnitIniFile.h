@@ -1,0 +1,66 @@
+// An INI file kept as its lines, with the semantics of the Windows profile
+// API: a value is replaced in place, a missing key is added at the end of its
+// section, a missing section at the end of the file, every other line is kept
+// as it was; section and key names compare without case; blanks around a
+// value are not part of it; at most 2047 characters of a value are read.
+//
+// Files are CP932 (Shift-JIS). A file that starts with the UTF-8 byte-order
+// mark is read as UTF-8; a file whose text CP932 cannot hold whole is written
+// as UTF-8 with the mark, so nothing typed is lost. Lines end in CR LF when
+// written; CR LF, LF and CR are accepted on reading.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName);
+
+    const QString &FileName() const { return FFileName; }
+
+    // Reads the file; a missing file is an empty one. Returns false (and keeps
+    // an empty text) only when the file exists but cannot be read.
+    bool Load();
+    // Writes the whole text at once through a temporary file that replaces
+    // the old one, so a failed write leaves the previous file whole.
+    // On failure ErrorString() tells why.
+    bool Save();
+    QString ErrorString() const { return FError; }
+
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    qint32 ReadInteger(const QString &section, const QString &key, qint32 def) const;
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    bool HasKey(const QString &section, const QString &key) const;
+
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, qint32 value);
+    void WriteBool(const QString &section, const QString &key, bool value);
+
+    // The file's bytes as Save() would write them.
+    QByteArray ToBytes() const;
+    void FromBytes(const QByteArray &bytes);
+
+private:
+    struct Line {
+        QString Text;       // decoded line
+        QByteArray Raw;     // bytes as read, written back unchanged when possible
+        bool Changed = false;
+    };
+    QString FFileName;
+    std::vector<Line> FLines;
+    bool FUtf8 = false;     // the file as read started with the UTF-8 mark
+    QString FError;
+};
+
+// Text file helpers with the same encoding rule (CP932, or UTF-8 after a BOM).
+QString DecodeAnsiFile(const QByteArray &bytes);
+// Encodes as CP932, or as UTF-8 with a BOM when CP932 cannot hold the text.
+QByteArray EncodeAnsiFile(const QString &text);
+// CP932 bytes of a text, for values that go out as 8-bit text (Basic auth).
+// When CP932 cannot hold the whole text, its UTF-8 bytes instead (never the
+// encoder's FC FC substitutes); U+001A (an undecodable byte) is left out.
+QByteArray ToAnsi(const QString &text);
+QString FromAnsi(const QByteArray &bytes);
