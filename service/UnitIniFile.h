@@ -48,12 +48,26 @@ private:
         QString Text;       // decoded line
         QByteArray Raw;     // bytes as read, written back unchanged when possible
         bool Changed = false;
+        bool Invalid = false; // the bytes did not decode cleanly
     };
+    struct KeyRef {
+        qsizetype Section = -1; // line of the section header, -1 when missing
+        qsizetype Key = -1;     // line of the key, -1 when missing
+    };
+    KeyRef Find(const QString &section, const QString &key) const;
+    void SetLine(qsizetype index, const QString &text);
+    void InsertLine(qsizetype index, const QString &text);
+
     QString FFileName;
     std::vector<Line> FLines;
     bool FUtf8 = false;     // the file as read started with the UTF-8 mark
     QString FError;
 };
+
+// Replaces a file's content in one step: the bytes go to a temporary file in
+// the same folder (made when missing), which then takes the file's place. On
+// any failure the old file stays whole and error tells why.
+bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString &error);
 
 // Text file helpers with the same encoding rule (CP932, or UTF-8 after a BOM).
 QString DecodeAnsiFile(const QByteArray &bytes);
@@ -64,3 +78,11 @@ QByteArray EncodeAnsiFile(const QString &text);
 // encoder's FC FC substitutes); U+001A (an undecodable byte) is left out.
 QByteArray ToAnsi(const QString &text);
 QString FromAnsi(const QByteArray &bytes);
+// Plain CP932, without fallback: ok is false when CP932 cannot hold the text
+// (encoding) or the bytes are not valid CP932 (decoding).
+QByteArray EncodeAnsi(const QString &text, bool *ok = nullptr);
+QString DecodeAnsi(const QByteArray &bytes, bool *ok = nullptr);
+bool CanEncodeAnsi(const QString &text);
+// UTF-8 that keeps a leading U+FEFF as a character (the file's own mark is
+// stripped before); ok is false for invalid sequences.
+QString DecodeUtf8(QByteArrayView bytes, bool *ok = nullptr);

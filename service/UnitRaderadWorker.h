@@ -44,8 +44,9 @@ public:
     explicit TRaderadWorker(const TServiceAccount &account, QObject *parent = nullptr);
     ~TRaderadWorker() override;
 
-    // context: the object whose thread runs the handler (the main window);
-    // once it is destroyed no call is made.
+    // context: the object the handler belongs to (the main window), living on
+    // the application's main thread, where the handler runs; once it is
+    // destroyed no call is made. Without a handler nothing is called.
     void SetOnDone(QObject *context, TWorkerDoneEvent handler);
     quint8 Status() const { return FStatus; }
 
@@ -55,10 +56,15 @@ public:
     // aborts its exchange within milliseconds.
     void Stop();
     bool Stopped() const;
+    // Why the exchange failed (for diagnostics; the window shows its own
+    // status texts). Empty after a success.
+    QString ErrorText() const { return FErrorText; }
 
-    // Asks every live worker to stop and waits up to msec for them to end.
-    // Called at shutdown, before the window goes.
+    // Asks every live worker to stop, waits up to msec for them to end and
+    // deletes the resumed ones that did. Called on the main thread at
+    // shutdown, before the window goes.
     static void StopAll(int msec = 2000);
+    // Worker objects not yet destroyed.
     static int LiveCount();
 
 protected:
@@ -67,12 +73,21 @@ protected:
     virtual void Execute() = 0;
     void NotifyDone(quint8 code);
     const TServiceAccount &Account() const { return FAccount; }
+    // Sleeps in 10 ms steps; false as soon as the worker is stopped.
+    bool Wait(qint32 seconds);
+    // One exchange with the service at ApiBaseUrl + path, with the account's
+    // authentication and proxy; false on any failure (ErrorText says why).
+    bool HttpGet(const QString &path, QByteArray &body);
+    bool HttpPost(const QString &path, const QByteArray &formBody);
 
 private:
     struct THandoff;
+    struct TCompletionCall;
     TServiceAccount FAccount;
     std::shared_ptr<THandoff> FHandoff;
     quint8 FStatus = 0;
+    bool FAutoDelete = false;
+    QString FErrorText;
 };
 
 // curl_global_init once before the first worker, curl_global_cleanup after

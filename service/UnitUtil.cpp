@@ -1,1 +1,497 @@
-// placeholder
+#include "UnitUtil.h"
+
+#include "UnitIniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <array>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// Percent-encoding
+
+QByteArray UrlEncode(const QByteArray &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+            out.append(ch);
+        } else {
+            out.append('%');
+            out.append(hex[b >> 4]);
+            out.append(hex[b & 0x0F]);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Integer texts
+
+namespace {
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool StrToIntDef(const QString &text, qint32 &value)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return false;
+
+    quint64 acc = 0;
+    if (hex) {
+        // Any 32-bit pattern: "$FFFFFFFF" is -1, as the runtime reads it.
+        for (; i < n; ++i) {
+            const int d = HexDigit(text[i]);
+            if (d < 0)
+                return false;
+            acc = acc * 16 + quint64(d);
+            if (acc > 0xFFFFFFFFull)
+                return false;
+        }
+        quint32 bits = quint32(acc);
+        if (negative)
+            bits = 0u - bits;
+        value = qint32(bits);
+        return true;
+    }
+    for (; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < '0' || u > '9')
+            return false;
+        acc = acc * 10 + quint64(u - '0');
+        if (acc > 2147483648ull)
+            return false;
+    }
+    if (!negative && acc > 2147483647ull)
+        return false;
+    value = negative ? qint32(-qint64(acc)) : qint32(acc);
+    return true;
+}
+
+bool IsNumber(const QString &text)
+{
+    qint32 value = 0;
+    return StrToIntDef(text, value);
+}
+
+// ---------------------------------------------------------------------------
+// Date-time values
+
+namespace {
+
+const QDate &EpochDate()
+{
+    static const QDate epoch(1899, 12, 30);
+    return epoch;
+}
+
+constexpr double MSecsPerDay = 86400000.0;
+
+// Days and a time of day combine the way the runtime does: before the epoch
+// the time of day still counts forward from midnight, so it is subtracted.
+TDateTime Combine(qint64 days, qint64 msecsOfDay)
+{
+    const double time = double(msecsOfDay) / MSecsPerDay;
+    return days < 0 ? double(days) - time : double(days) + time;
+}
+
+} // namespace
+
+TDateTime DateTimeFromQDateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return 0;
+    const QDateTime local = dt.toLocalTime();
+    return Combine(EpochDate().daysTo(local.date()), local.time().msecsSinceStartOfDay());
+}
+
+QDateTime QDateTimeFromDateTime(TDateTime value)
+{
+    // Beyond year 9999 either way the value names no date the program uses.
+    if (!std::isfinite(value) || std::fabs(value) > 3.0e6)
+        return {};
+    const double whole = std::trunc(value);
+    qint64 days = qint64(whole);
+    qint64 msecs = qint64(std::llround(std::fabs(value - whole) * MSecsPerDay));
+    if (msecs >= qint64(MSecsPerDay)) {
+        msecs = 0;
+        days += value < 0 ? -1 : 1;
+    }
+    return QDateTime(EpochDate().addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
+TDateTime NowDateTime()
+{
+    return DateTimeFromQDateTime(QDateTime::currentDateTime());
+}
+
+TDateTime ParseDateTimeText(const QString &text)
+{
+    // 1-based position and length of each field; the characters between them
+    // and everything after the seconds (a zone designator) are ignored.
+    auto field = [&text](int pos, int len) {
+        qint32 value = 0;
+        if (!StrToIntDef(text.mid(pos - 1, len), value))
+            value = 0;
+        return value;
+    };
+    const qint32 year = field(1, 4);
+    const qint32 month = field(6, 2);
+    const qint32 day = field(9, 2);
+    const qint32 hour = field(12, 2);
+    const qint32 minute = field(15, 2);
+    const qint32 second = field(18, 2);
+
+    if (year == 0)
+        return NowDateTime();
+    if (year < 1 || year > 9999 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59) {
+        throw EConvertError("Invalid argument to date encode");
+    }
+    const qint64 days = EpochDate().daysTo(QDate(year, month, day));
+    const qint64 msecs = (qint64(hour) * 3600 + minute * 60 + second) * 1000;
+    return Combine(days, msecs);
+}
+
+// ---------------------------------------------------------------------------
+// Entity references
+
+QString HtmlUnescape(const QString &text)
+{
+    // One pass per entity; "&amp;" last so that "&amp;lt;" stays "&lt;".
+    QString s = text;
+    s.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Base64 and password scrambling
+
+QByteArray Base64Encode(const QByteArray &bytes)
+{
+    return bytes.toBase64();
+}
+
+QByteArray Base64Decode(const QByteArray &text)
+{
+    if (text.size() % 4 != 0)
+        throw std::runtime_error("Uneven size in DecodeToStream.");
+    // Characters outside the alphabet are skipped.
+    return QByteArray::fromBase64(text);
+}
+
+namespace {
+
+constexpr char ScrambleKey = 0x1C;
+
+QByteArray XorKey(QByteArray bytes)
+{
+    for (char &b : bytes)
+        b = char(b ^ ScrambleKey);
+    return bytes;
+}
+
+// A password CP932 can hold is kept as its CP932 bytes, as the original
+// program kept it; any other as the UTF-8 byte-order mark and UTF-8, so that
+// nothing typed is lost. EF BB BF never starts CP932 text (EF is no lead
+// byte there), so the two forms cannot be confused.
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+QByteArray PasswordBytes(const QString &password)
+{
+    QString text = password;
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    bool ok = false;
+    const QByteArray ansi = EncodeAnsi(text, &ok);
+    return ok ? ansi : Utf8Mark + text.toUtf8();
+}
+
+QString PasswordText(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return DecodeUtf8(QByteArrayView(bytes).sliced(Utf8Mark.size()));
+    return FromAnsi(bytes);
+}
+
+QString Unscramble(QByteArray decoded)
+{
+    const qsizetype nul = decoded.indexOf('\0');
+    if (nul >= 0)
+        decoded.truncate(nul);
+    return PasswordText(XorKey(decoded));
+}
+
+} // namespace
+
+QString ScramblePassword(const QString &password)
+{
+    return QString::fromLatin1(Base64Encode(XorKey(PasswordBytes(password))));
+}
+
+QString UnscramblePassword(const QString &scrambled)
+{
+    return Unscramble(Base64Decode(scrambled.toLatin1()));
+}
+
+bool TryUnscramblePassword(const QString &scrambled, QString &password)
+{
+    password.clear();
+    const QByteArray text = scrambled.toLatin1();
+    if (text.size() % 4 != 0 || QString::fromLatin1(text) != scrambled)
+        return false;
+    const auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        return false;
+    password = Unscramble(*result);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Colour texts
+
+namespace {
+
+struct ColorIdent {
+    const char *Name;
+    TColor Value;
+};
+
+constexpr TColor Sys(quint32 index)
+{
+    return 0xFF000000u | index;
+}
+
+constexpr std::array<ColorIdent, 52> ColorIdents{{
+    {"clBlack", 0x00000000},
+    {"clMaroon", 0x00000080},
+    {"clGreen", 0x00008000},
+    {"clOlive", 0x00008080},
+    {"clNavy", 0x00800000},
+    {"clPurple", 0x00800080},
+    {"clTeal", 0x00808000},
+    {"clGray", 0x00808080},
+    {"clSilver", 0x00C0C0C0},
+    {"clRed", 0x000000FF},
+    {"clLime", 0x0000FF00},
+    {"clYellow", 0x0000FFFF},
+    {"clBlue", 0x00FF0000},
+    {"clFuchsia", 0x00FF00FF},
+    {"clAqua", 0x00FFFF00},
+    {"clWhite", 0x00FFFFFF},
+    {"clMoneyGreen", 0x00C0DCC0},
+    {"clSkyBlue", 0x00F0CAA6},
+    {"clCream", 0x00F0FBFF},
+    {"clMedGray", 0x00A4A0A0},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", Sys(0)},
+    {"clBackground", Sys(1)},
+    {"clActiveCaption", Sys(2)},
+    {"clInactiveCaption", Sys(3)},
+    {"clMenu", Sys(4)},
+    {"clWindow", Sys(5)},
+    {"clWindowFrame", Sys(6)},
+    {"clMenuText", Sys(7)},
+    {"clWindowText", Sys(8)},
+    {"clCaptionText", Sys(9)},
+    {"clActiveBorder", Sys(10)},
+    {"clInactiveBorder", Sys(11)},
+    {"clAppWorkSpace", Sys(12)},
+    {"clHighlight", Sys(13)},
+    {"clHighlightText", Sys(14)},
+    {"clBtnFace", Sys(15)},
+    {"clBtnShadow", Sys(16)},
+    {"clGrayText", Sys(17)},
+    {"clBtnText", Sys(18)},
+    {"clInactiveCaptionText", Sys(19)},
+    {"clBtnHighlight", Sys(20)},
+    {"cl3DDkShadow", Sys(21)},
+    {"cl3DLight", Sys(22)},
+    {"clInfoText", Sys(23)},
+    {"clInfoBk", Sys(24)},
+    {"clHotLight", Sys(26)},
+    {"clGradientActiveCaption", Sys(27)},
+    {"clGradientInactiveCaption", Sys(28)},
+    {"clMenuHighlight", Sys(29)},
+    {"clMenuBar", Sys(30)},
+}};
+
+} // namespace
+
+bool IdentToColor(const QString &ident, TColor &color)
+{
+    for (const ColorIdent &entry : ColorIdents) {
+        if (ident.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0) {
+            color = entry.Value;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ColorToString(TColor color)
+{
+    for (const ColorIdent &entry : ColorIdents) {
+        if (entry.Value == color)
+            return QString::fromLatin1(entry.Name);
+    }
+    return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+TColor StringToColor(const QString &text)
+{
+    TColor color = 0;
+    if (IdentToColor(text, color))
+        return color;
+    qint32 value = 0;
+    if (!StrToIntDef(text, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return TColor(quint32(value));
+}
+
+// ---------------------------------------------------------------------------
+// Fonts in the settings file
+
+TFontSpec TFontSpec::Default()
+{
+    TFontSpec font;
+    font.Name = QStringLiteral("ＭＳ Ｐゴシック");
+    return font;
+}
+
+namespace {
+
+const QString FontSection = QStringLiteral("Option");
+
+void LoadFontImpl(const TIniFile &ini, const QString &prefix, TFontSpec &font, bool strictColor)
+{
+    const auto style = quint8(ini.ReadInteger(FontSection, prefix + "FontStyle", 0) & 0xFF);
+    const auto pitch = quint8(ini.ReadInteger(FontSection, prefix + "FontPitch", 0) & 0xFF);
+    if (style != 0)
+        font.Style = style & 0x0F;
+    if (pitch == 1 || pitch == 2)
+        font.Pitch = pitch;
+    const QString colorText = ini.ReadString(FontSection, prefix + "FontColor", QStringLiteral("clBlack"));
+    if (strictColor) {
+        font.Color = StringToColor(colorText);
+    } else {
+        try {
+            font.Color = StringToColor(colorText);
+        } catch (const EConvertError &) {
+            font.Color = 0; // clBlack
+        }
+    }
+    font.Name = ini.ReadString(FontSection, prefix + "FontName", QStringLiteral("ＭＳ Ｐゴシック"));
+    font.Size = ini.ReadInteger(FontSection, prefix + "FontSize", 9);
+    font.Charset = ini.ReadInteger(FontSection, prefix + "FontCharset", 128) & 0xFF;
+}
+
+} // namespace
+
+void LoadFont(const TIniFile &ini, const QString &prefix, TFontSpec &font)
+{
+    LoadFontImpl(ini, prefix, font, true);
+}
+
+void LoadFontOrDefaults(const TIniFile &ini, const QString &prefix, TFontSpec &font)
+{
+    LoadFontImpl(ini, prefix, font, false);
+}
+
+void SaveFont(TIniFile &ini, const QString &prefix, const TFontSpec &font)
+{
+    ini.WriteInteger(FontSection, prefix + "FontStyle", font.Style & 0x0F);
+    ini.WriteInteger(FontSection, prefix + "FontPitch", font.Pitch);
+    ini.WriteString(FontSection, prefix + "FontColor", ColorToString(font.Color));
+    ini.WriteString(FontSection, prefix + "FontName", font.Name);
+    ini.WriteInteger(FontSection, prefix + "FontSize", font.Size);
+    ini.WriteInteger(FontSection, prefix + "FontCharset", font.Charset);
+}
+
+void LoadFont(const QString &iniFileName, const QString &prefix, TFontSpec &font)
+{
+    TIniFile ini(iniFileName);
+    ini.Load(); // an unreadable file reads as all defaults
+    LoadFont(ini, prefix, font);
+}
+
+void SaveFont(const QString &iniFileName, const QString &prefix, const TFontSpec &font)
+{
+    TIniFile ini(iniFileName);
+    bool ok = ini.Load(); // never overwrite a file that could not be read
+    if (ok) {
+        SaveFont(ini, prefix, font);
+        ok = ini.Save();
+    }
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("%1 に書き込めません").arg(iniFileName).toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Sound files
+
+QString NotifySoundFile(quint8 kind)
+{
+    const char *name = nullptr;
+    switch (kind) {
+    case SoundStatus: name = "memo.wav"; break;
+    case SoundReply: name = "reply.wav"; break;
+    case SoundMessage: name = "message.wav"; break;
+    default: return {};
+    }
+    const QString fileName = QString::fromLatin1(name);
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(appDir).filePath(QStringLiteral("sound/") + fileName);
+    if (QFileInfo::exists(beside))
+        return beside;
+
+    // An installed copy: <prefix>/bin/wrenlet with <prefix>/share/wrenlet/sound.
+    const QString relative = QStringLiteral("wrenlet/sound/") + fileName;
+    const QString prefixShare = QDir(appDir).filePath(QStringLiteral("../share/") + relative);
+    if (QFileInfo::exists(prefixShare))
+        return QDir::cleanPath(prefixShare);
+    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation, relative);
+    if (!located.isEmpty())
+        return located;
+    return beside;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <stdexcept>
@@ -62,6 +63,9 @@ QByteArray Base64Encode(const QByteArray &bytes);
 QByteArray Base64Decode(const QByteArray &text);
 QString ScramblePassword(const QString &password);
 QString UnscramblePassword(const QString &scrambled);
+// As UnscramblePassword, but false (and an empty result) when the text is not
+// strict Base64 (uneven size, characters outside the alphabet).
+bool TryUnscramblePassword(const QString &scrambled, QString &password);
 
 // Colour text rule: identifier when the colour has one, else "$" + 8 hex digits.
 QString ColorToString(TColor color);
@@ -77,8 +81,13 @@ void SaveFont(const QString &iniFileName, const QString &prefix, const TFontSpec
 // The same against an INI already open in memory (used by the settings store).
 void LoadFont(const TIniFile &ini, const QString &prefix, TFontSpec &font);
 void SaveFont(TIniFile &ini, const QString &prefix, const TFontSpec &font);
+// As LoadFont, but a colour text that is neither a name nor a number gives
+// clBlack and the other keys are still applied.
+void LoadFontOrDefaults(const TIniFile &ini, const QString &prefix, TFontSpec &font);
 
 // Sound kinds of PlayNotifySound.
 enum : quint8 { SoundStatus = 0, SoundReply = 1, SoundMessage = 2 };
-// "<program folder>/sound/memo.wav" etc., or empty for an unknown kind.
+// "<program folder>/sound/memo.wav" etc., or empty for an unknown kind. An
+// installed copy finds its sounds in "<prefix>/share/wrenlet/sound/"; when no
+// file exists the path beside the program is returned (it plays nothing).
 QString NotifySoundFile(quint8 kind);

@@ -65,6 +65,20 @@ public:
     static QString DefaultIniFileName();
     static QString DefaultNGFileName();
 
+    // The NG-word file's text: one word per line (CR LF, CR or LF); a break
+    // at the end adds no word. Written with CR LF after every word.
+    static QStringList ParseNGWords(const QByteArray &bytes);
+    static QByteArray FormatNGWords(const QStringList &words);
+
+    // One-value accessors: each opens the settings file, reads or writes one
+    // value and closes it again. The writers throw EWrenPrefsError.
+    bool ReadBoolValue(const QString &section, const QString &key, bool def) const;
+    qint32 ReadIntegerValue(const QString &section, const QString &key, qint32 def) const;
+    QString ReadStringValue(const QString &section, const QString &key, const QString &def) const;
+    void WriteBoolValue(const QString &section, const QString &key, bool value);
+    void WriteIntegerValue(const QString &section, const QString &key, qint32 value);
+    void WriteStringValue(const QString &section, const QString &key, const QString &value);
+
 #define WREN_PROP(Type, Name) \
     Type Name() const { return F##Name; } \
     void Set##Name(const Type &value) { F##Name = value; }
@@ -106,6 +120,9 @@ public:
     void SetListFont(TFontSpec *font) { FListFont = font; }
 
 private:
+    static QString DefaultFileName(const QString &extension);
+    [[noreturn]] void ThrowWriteError() const;
+
     QString FIniFileName;
     QString FNGFileName;
     QString FApiBaseUrl;

@@ -1,0 +1,17 @@
+// HtmlUnescape over any text: never longer than its input, and text without
+// "&" is left alone.
+#include "UnitUtil.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString out = HtmlUnescape(text);
+    if (out.size() > text.size())
+        abort();
+    if (!text.contains(u'&') && out != text)
+        abort();
+    return 0;
+}

@@ -1,0 +1,149 @@
+// Fonts and colours between their stored forms and Qt's.
+#include "PrefsTestUtil.h"
+#include "UnitGuiUtil.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QPalette>
+#include <gtest/gtest.h>
+
+namespace {
+
+TFontSpec Spec(const QString &name, int size, quint8 style = 0, quint8 pitch = 0)
+{
+    TFontSpec spec;
+    spec.Name = name;
+    spec.Size = size;
+    spec.Style = style;
+    spec.Pitch = pitch;
+    return spec;
+}
+
+} // namespace
+
+TEST(GuiUtilFont, StyleBitsAndSizeBecomeQFontProperties)
+{
+    const QFont font = FontFromSpec(Spec(QStringLiteral("IPAGothic"), 11, 1 | 2 | 4 | 8, 2));
+    EXPECT_EQ(font.family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(font.pointSize(), 11);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_TRUE(font.underline());
+    EXPECT_TRUE(font.strikeOut());
+    EXPECT_TRUE(font.fixedPitch());
+
+    const QFont plain = FontFromSpec(Spec(QStringLiteral("IPAGothic"), 9));
+    EXPECT_FALSE(plain.bold() || plain.italic() || plain.underline() || plain.strikeOut());
+}
+
+TEST(GuiUtilFont, MissingWindowsFaceFallsBackToInstalledJapaneseFont)
+{
+    const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+    const QFont font = FontFromSpec(Spec(msPGothic, 9));
+    // The stored name stays, so that it goes back into the settings file as it was.
+    EXPECT_EQ(font.family(), msPGothic);
+    const QString used = QFontInfo(font).family();
+    EXPECT_TRUE(used.contains(QStringLiteral("IPA")) || used.contains(QStringLiteral("CJK")))
+        << used.toStdString();
+    const QStringList substitutes = QFont::substitutes(msPGothic);
+    ASSERT_FALSE(substitutes.isEmpty());
+    EXPECT_EQ(substitutes.first().compare(QStringLiteral("IPAPGothic"), Qt::CaseInsensitive), 0);
+
+    // Repeated use keeps one list of substitutes, not a growing one.
+    FontFromSpec(Spec(msPGothic, 10));
+    EXPECT_EQ(QFont::substitutes(msPGothic), substitutes);
+}
+
+TEST(GuiUtilFont, RoundTripKeepsColourCharsetAndEveryStoredField)
+{
+    const struct {
+        const char *name;
+        int size;
+        quint8 style;
+        quint8 pitch;
+    } cases[] = {
+        {"ＭＳ Ｐゴシック", 9, 0, 0},
+        {"ＭＳ ゴシック", 12, 1, 2},
+        {"IPAGothic", 14, 2 | 8, 1},
+        {"IPAPGothic", 8, 4, 0},
+    };
+    for (const auto &c : cases) {
+        TFontSpec base = Spec(QString::fromUtf8(c.name), c.size, c.style, c.pitch);
+        base.Color = 0x000000FF;
+        base.Charset = 1;
+        EXPECT_EQ(SpecFromFont(FontFromSpec(base), base), base) << c.name;
+    }
+}
+
+TEST(GuiUtilFont, SpecFromFontTakesTheChosenFontAndKeepsWhatQFontLacks)
+{
+    TFontSpec base = TFontSpec::Default();
+    base.Color = 0x00123456;
+    QFont chosen(QStringLiteral("IPAGothic"), 16);
+    chosen.setBold(true);
+    chosen.setFixedPitch(true);
+    const TFontSpec spec = SpecFromFont(chosen, base);
+    EXPECT_EQ(spec.Name, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(spec.Size, 16);
+    EXPECT_EQ(spec.Style, 1);
+    EXPECT_EQ(spec.Pitch, 2);
+    EXPECT_EQ(spec.Color, 0x00123456u);
+    EXPECT_EQ(spec.Charset, 128);
+}
+
+TEST(GuiUtilFont, CaptionIsNameBlankPointsPt)
+{
+    EXPECT_EQ(FontCaption(TFontSpec::Default()), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
+    EXPECT_EQ(FontCaption(Spec(QStringLiteral("IPAGothic"), 12)), QStringLiteral("IPAGothic 12Pt"));
+}
+
+TEST(GuiUtilColor, RgbValuesAreBlueGreenRed)
+{
+    const struct {
+        TColor value;
+        QColor color;
+    } cases[] = {
+        {0x00000000, QColor(0, 0, 0)},
+        {0x000000FF, QColor(255, 0, 0)},       // clRed
+        {0x0000FF00, QColor(0, 255, 0)},       // clLime
+        {0x00FF0000, QColor(0, 0, 255)},       // clBlue
+        {0x00E8FFE8, QColor(0xE8, 0xFF, 0xE8)},
+        {0x00FEF4E9, QColor(0xE9, 0xF4, 0xFE)},
+        {0x00000080, QColor(0x80, 0, 0)},      // clMaroon
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(QColorFromColor(c.value), c.color) << std::hex << c.value;
+        EXPECT_EQ(ColorFromQColor(c.color), c.value) << std::hex << c.value;
+    }
+}
+
+TEST(GuiUtilColor, SystemColoursComeFromThePalette)
+{
+    const QPalette palette = QApplication::palette();
+    const struct {
+        TColor value;
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+    } cases[] = {
+        {0xFF000005, QPalette::Active, QPalette::Base},            // clWindow
+        {0xFF000008, QPalette::Active, QPalette::Text},            // clWindowText
+        {0xFF00000F, QPalette::Active, QPalette::Button},          // clBtnFace
+        {0xFF000012, QPalette::Active, QPalette::ButtonText},      // clBtnText
+        {0xFF00000D, QPalette::Active, QPalette::Highlight},       // clHighlight
+        {0xFF00000E, QPalette::Active, QPalette::HighlightedText}, // clHighlightText
+        {0xFF000011, QPalette::Disabled, QPalette::Text},          // clGrayText
+        {0xFF000018, QPalette::Active, QPalette::ToolTipBase},     // clInfoBk
+        {0xFF000017, QPalette::Active, QPalette::ToolTipText},     // clInfoText
+        {0xFF0000FF, QPalette::Active, QPalette::Window},          // unknown index
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QColorFromColor(c.value), palette.color(c.group, c.role)) << std::hex << c.value;
+}
+
+TEST(GuiUtilColor, NoneAndDefault)
+{
+    EXPECT_EQ(QColorFromColor(0x1FFFFFFF).alpha(), 0);  // clNone: paints nothing
+    EXPECT_FALSE(QColorFromColor(0x20000000).isValid()); // clDefault: the caller's own
+    EXPECT_EQ(ColorFromQColor(QColor()), 0x20000000u);
+    EXPECT_EQ(ColorFromQColor(QColor(Qt::transparent)), 0x1FFFFFFFu);
+}

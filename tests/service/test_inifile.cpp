@@ -1,0 +1,300 @@
+// The INI store: profile-API reading and in-place writing, CP932 files with
+// the UTF-8 fallback, and saving that never leaves a half-written file.
+#include "UnitIniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+QString U(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TIniFile FromText(const QByteArray &bytes)
+{
+    TIniFile ini(QStringLiteral("unused.ini"));
+    ini.FromBytes(bytes);
+    return ini;
+}
+
+const QByteArray HandWritten =
+    "; written by hand\r\n"
+    "stray=before any section\r\n"
+    "[Account]\r\n"
+    "  Username =  alice  \r\n"
+    "Empty=\r\n"
+    "no equals sign here\r\n"
+    "Dup=first\r\n"
+    "DUP=second\r\n"
+    "Eq=a=b=c\r\n"
+    "\r\n"
+    "[ Spaced ]\r\n"
+    "k=v\r\n"
+    "[account]\r\n"
+    "Later=in the second section of the same name\r\n";
+
+TEST(IniRead, ProfileApiSemantics)
+{
+    const TIniFile ini = FromText(HandWritten);
+    const QString def = QStringLiteral("<def>");
+    const struct {
+        const char *Section;
+        const char *Key;
+        const char *Expected;
+    } cases[] = {
+        {"Account", "Username", "alice"},     // blanks around name and value dropped
+        {"ACCOUNT", "username", "alice"},     // names compare without case
+        {"Account", "Empty", ""},             // present but empty: empty, not the default
+        {"Account", "Missing", "<def>"},
+        {"Nowhere", "Username", "<def>"},
+        {"Account", "no equals sign here", "<def>"},
+        {"Account", "Dup", "first"},          // the first of duplicates wins
+        {"Account", "Eq", "a=b=c"},
+        {"Account", "stray", "<def>"},        // keys before any section belong to none
+        {"Spaced", "k", "v"},
+        {"Account", "Later", "<def>"},        // only the first section of a name counts
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ini.ReadString(U(c.Section), U(c.Key), def), U(c.Expected)) << c.Section << "/" << c.Key;
+    }
+    EXPECT_TRUE(ini.HasKey(QStringLiteral("account"), QStringLiteral("EMPTY")));
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("Account"), QStringLiteral("Missing")));
+}
+
+TEST(IniRead, AnyLineEnding)
+{
+    for (const QByteArray &bytes : {QByteArray("[A]\r\nx=1\r\ny=2"), QByteArray("[A]\nx=1\ny=2\n"),
+                                    QByteArray("[A]\rx=1\ry=2\r"), QByteArray("[A]\r\n\nx=1\r\ry=2\n\r")}) {
+        const TIniFile ini = FromText(bytes);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("1"));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("2"));
+    }
+}
+
+TEST(IniRead, AtMost2047Characters)
+{
+    const QString longValue(3000, QChar(u'あ'));
+    TIniFile ini = FromText("");
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), longValue);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), longValue.left(2047));
+}
+
+TEST(IniRead, IntegersAndBooleans)
+{
+    const struct {
+        const char *Value;
+        qint32 Integer; // with default -7
+        bool Bool;      // with default false
+    } cases[] = {
+        {"30", 30, true},   {"0x78", 120, true}, {"0X78", 120, true}, {"$78", 120, true},
+        {"-5", -5, true},   {" 7 ", 7, true},    {"0", 0, false},     {"2", 2, true},
+        {"abc", -7, false}, {"yes", -7, false},  {"0x", -7, false},   {"", -7, false},
+        {"1.5", -7, false}, {"99999999999", -7, false},
+    };
+    for (const auto &c : cases) {
+        const TIniFile ini = FromText(QByteArray("[S]\r\nk=") + c.Value + "\r\n");
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("k"), -7), c.Integer) << c.Value;
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QStringLiteral("k"), false), c.Bool) << c.Value;
+    }
+    const TIniFile ini = FromText("[S]\r\nbad=yes\r\n");
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("bad"), true));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("missing"), true));
+}
+
+TEST(IniWrite, InPlaceAtSectionEndOrFileEnd)
+{
+    TIniFile ini = FromText(HandWritten);
+    ini.WriteString(QStringLiteral("account"), QStringLiteral("USERNAME"), QStringLiteral("bob"));
+    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Dup"), QStringLiteral("third"));
+    ini.WriteString(QStringLiteral("Account"), QStringLiteral("New"), QStringLiteral("added"));
+    ini.WriteInteger(QStringLiteral("Spaced"), QStringLiteral("k"), -3);
+    ini.WriteBool(QStringLiteral("Fresh"), QStringLiteral("On"), true);
+    ini.WriteBool(QStringLiteral("Fresh"), QStringLiteral("Off"), false);
+    EXPECT_EQ(ini.ToBytes(), QByteArray("; written by hand\r\n"
+                                        "stray=before any section\r\n"
+                                        "[Account]\r\n"
+                                        "Username=bob\r\n"
+                                        "Empty=\r\n"
+                                        "no equals sign here\r\n"
+                                        "Dup=third\r\n"
+                                        "DUP=second\r\n"
+                                        "Eq=a=b=c\r\n"
+                                        "New=added\r\n"
+                                        "\r\n"
+                                        "[ Spaced ]\r\n"
+                                        "k=-3\r\n"
+                                        "[account]\r\n"
+                                        "Later=in the second section of the same name\r\n"
+                                        "[Fresh]\r\n"
+                                        "On=1\r\n"
+                                        "Off=0\r\n"));
+}
+
+TEST(IniWrite, UnchangedValueKeepsItsLine)
+{
+    TIniFile ini = FromText("[A]\nk =  1 \nother=x");
+    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nk =  1 \r\nother=x\r\n"));
+}
+
+TEST(IniWrite, LineBreaksInAValueStayOnOneLine)
+{
+    TIniFile ini = FromText("");
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("a\r\n[B]\nx=1"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nk=a  [B] x=1\r\n"));
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("B"), QStringLiteral("x")));
+}
+
+TEST(IniEncoding, Cp932WithUtf8Fallback)
+{
+    // "名前=①髙～" in CP932.
+    const QByteArray cp932("[A]\r\n\x96\xbc\x91O=\x87\x40\xfb\xfc\x81\x60\r\nkeep=\x83\x65\x83X\x83g\r\n");
+    TIniFile ini = FromText(cp932);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("KEEP"), QString()), U("テスト"));
+
+    // Text CP932 can hold keeps the file CP932.
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), U("あ"));
+    EXPECT_EQ(ini.ToBytes(), cp932 + "x=\x82\xa0\r\n");
+
+    // An emoji (or U+301C) cannot be held: the whole file turns UTF-8 with a mark.
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), U("🐦〜"));
+    const QByteArray utf8 = ini.ToBytes();
+    EXPECT_EQ(utf8, QByteArray("\xEF\xBB\xBF") + U("[A]\r\n名前=①髙～\r\nkeep=テスト\r\nx=あ\r\ny=🐦〜\r\n").toUtf8());
+    EXPECT_FALSE(utf8.contains("\xFC\xFC"));
+
+    // A UTF-8 file reads as UTF-8 and stays so.
+    TIniFile again = FromText(utf8);
+    EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), U("🐦〜"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
+    again.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("plain"));
+    EXPECT_TRUE(again.ToBytes().startsWith("\xEF\xBB\xBF[A]\r\n"));
+}
+
+TEST(IniEncoding, InvalidBytesGiveTheDefaultAndSurvive)
+{
+    const QByteArray bytes("[A]\r\nbad=x\x81\x20y\xff\r\ngood=1\r\n");
+    TIniFile ini = FromText(bytes);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("good"), 0), 1);
+    EXPECT_EQ(ini.ToBytes(), bytes);
+    // Still byte for byte when the rest of the file turns UTF-8.
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("e"), U("🐦"));
+    EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF[A]\r\nbad=x\x81\x20y\xff\r\ngood=1\r\ne=") + U("🐦").toUtf8() + "\r\n");
+    // Overwriting the bad value replaces it.
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("ok"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("bad"), QString()), QStringLiteral("ok"));
+}
+
+TEST(AnsiText, Helpers)
+{
+    EXPECT_EQ(EncodeAnsiFile(U("①髙\r\n")), QByteArray("\x87\x40\xfb\xfc\r\n"));
+    EXPECT_EQ(EncodeAnsiFile(U("a🐦")), QByteArray("\xEF\xBB\xBF" "a") + U("🐦").toUtf8());
+    EXPECT_EQ(DecodeAnsiFile(EncodeAnsiFile(U("a🐦"))), U("a🐦"));
+    EXPECT_EQ(DecodeAnsiFile(QByteArray("\x82\xa0")), U("あ"));
+    EXPECT_EQ(ToAnsi(U("ユーザ")), QByteArray("\x83\x86\x81\x5b\x83\x55"));
+    EXPECT_EQ(ToAnsi(U("a🐦")), U("a🐦").toUtf8());  // never the encoder's FC FC
+    EXPECT_EQ(ToAnsi(FromAnsi(QByteArray("a\xff" "b"))), QByteArray("ab"));
+    EXPECT_EQ(FromAnsi(QByteArray("\x5c\x7e")), U("\\~"));
+    EXPECT_TRUE(CanEncodeAnsi(U("①髙～ｱ")));
+    EXPECT_FALSE(CanEncodeAnsi(U("〜")));
+}
+
+class IniFileOnDisk : public ::testing::Test {
+protected:
+    QString Path(const char *name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir Dir;
+};
+
+TEST_F(IniFileOnDisk, MissingFileIsEmptyAndSaveCreatesIt)
+{
+    const QString path = Path("sub/dir/new.ini");
+    TIniFile ini(path);
+    EXPECT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    ASSERT_TRUE(ini.Save()) << ini.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("[A]\r\nk=v\r\n"));
+
+    TIniFile back(path);
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("v"));
+}
+
+TEST_F(IniFileOnDisk, HandWrittenFileSurvivesUnchanged)
+{
+    const QString path = Path("hand.ini");
+    WriteAll(path, HandWritten);
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Username"), QStringLiteral("alice"));
+    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Empty"), QString());
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadAll(path), HandWritten);
+}
+
+TEST_F(IniFileOnDisk, SaveFailsWhenTheFolderCannotBeMade)
+{
+    WriteAll(Path("plainfile"), "x");
+    TIniFile ini(Path("plainfile/settings.ini"));
+    EXPECT_TRUE(ini.Load());
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_FALSE(ini.Save());
+    EXPECT_FALSE(ini.ErrorString().isEmpty());
+    EXPECT_EQ(ReadAll(Path("plainfile")), QByteArray("x"));
+}
+
+TEST_F(IniFileOnDisk, UnreadableFileReportsFailure)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("adir.ini")));
+    TIniFile ini(Path("adir.ini"));
+    EXPECT_FALSE(ini.Load());
+    EXPECT_FALSE(ini.Save());
+}
+
+// A disk that fills up while the new text is written: the old file stays.
+TEST_F(IniFileOnDisk, FailedWriteKeepsTheOldFile)
+{
+    const QString path = Path("full.ini");
+    const QByteArray old("[A]\r\nk=old\r\n");
+    WriteAll(path, old);
+
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QString(4096, QChar(u'x')));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = ini.Save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(ini.ErrorString().isEmpty());
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.ini")});
+}
+
+} // namespace
