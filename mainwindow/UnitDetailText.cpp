@@ -28,6 +28,8 @@ TDetailTextEdit::TDetailTextEdit(QWidget *parent) : QTextEdit(parent)
 
 void TDetailTextEdit::SetDetailText(const QString &text)
 {
+    // The colouring is part of the shown text, not an edit the user could undo.
+    document()->setUndoRedoEnabled(false);
     setPlainText(NormalizeLineBreaks(text));
     // setPlainText carries the format at the old caret (a link's, often)
     // over to the new text; start from the default format instead.
@@ -36,6 +38,7 @@ void TDetailTextEdit::SetDetailText(const QString &text)
     all.setCharFormat(QTextCharFormat());
     setCurrentCharFormat(QTextCharFormat());
     HighlightLinks();
+    document()->setUndoRedoEnabled(true);
 }
 
 QString TDetailTextEdit::DetailText() const
@@ -121,8 +124,18 @@ void TDetailTextEdit::mouseMoveEvent(QMouseEvent *event)
 
 void TDetailTextEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (RichEditTextMouseDown(event->button(), true, event->position().toPoint()))
-        event->accept();
-    else
+    if (event->button() != Qt::LeftButton) {
         QTextEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The control sees an ordinary press instead of its word-selecting
+    // double click, so the release that follows finds it in a plain state
+    // (a press on the selected link armed a drag whose release would move
+    // the caret to the pointer).
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                      event->pointingDevice());
+    QTextEdit::mousePressEvent(&press);
+    RichEditTextMouseDown(event->button(), true, event->position().toPoint());
+    event->accept();
 }

@@ -270,6 +270,7 @@ TFormMain::TFormMain(ITrayHost *trayHost, const QString &iniFileName, const QStr
     CreateActions();
     CreateMenus();
     WireEvents();
+    WireTimeline();
     SetTabOrder();
     FSettings->SetListFont(&FListFont);
 }
@@ -351,11 +352,18 @@ void TFormMain::CreatePanelDetail()
     WebBrowserIcon = new QFrame;
     WebBrowserIcon->setObjectName(QStringLiteral("WebBrowserIcon"));
     WebBrowserIcon->setFocusPolicy(Qt::NoFocus);
+    WebBrowserIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    WebBrowserIcon->setLineWidth(2);
     WebBrowserIconImage = new QLabel(WebBrowserIcon);
     WebBrowserIconImage->setObjectName(QStringLiteral("WebBrowserIconImage"));
     WebBrowserIconImage->setGeometry(2, 2, 75, 75);
     WebBrowserIconImage->setAlignment(Qt::AlignCenter);
     WebBrowserIconImage->setFocusPolicy(Qt::NoFocus);
+    // The blank page of the icon view is white.
+    QPalette blank = WebBrowserIconImage->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    WebBrowserIconImage->setPalette(blank);
+    WebBrowserIconImage->setAutoFillBackground(true);
     panel->Place(WebBrowserIcon, QRect(0, 4, 79, 79), akLeft | akTop);
 
     EditName = new QLineEdit;
@@ -375,7 +383,7 @@ void TFormMain::CreatePanelDetail()
     LabelDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     panel->Place(LabelDateTime, QRect(208, 12, 125, 12), akTop | akRight);
 
-    RichEditText = new QTextEdit;
+    RichEditText = new TDetailTextEdit;
     RichEditText->setObjectName(QStringLiteral("RichEditText"));
     RichEditText->setAcceptRichText(false);
     RichEditText->setFrameShape(QFrame::NoFrame);
@@ -407,6 +415,16 @@ void TFormMain::CreateLists()
                                 ListViewFriends);
     TabSheetMessage = makePage("TabSheetMessage", QStringLiteral("メッセージ"), "ListViewMessage",
                                ListViewMessage);
+
+    FFriendsModel = new TFriendsModel(this);
+    FMessagesModel = new TMessagesModel(this);
+    ListViewFriends->setModel(FFriendsModel);
+    ListViewMessage->setModel(FMessagesModel);
+    FFriendsDelegate = new TListDelegate(ListViewFriends);
+    FMessagesDelegate = new TListDelegate(ListViewMessage);
+    ListViewFriends->setItemDelegate(FFriendsDelegate);
+    ListViewMessage->setItemDelegate(FMessagesDelegate);
+    FIconLoader = new TIconLoader(this);
 }
 
 void TFormMain::CreatePanelBottom()
@@ -642,7 +660,6 @@ void TFormMain::WireEvents()
     });
     connect(SplitterMain, &QSplitter::splitterMoved, this, [this] { FDetailHeight = PanelDetail->height(); });
     PanelDetail->installEventFilter(this);
-    RichEditText->viewport()->installEventFilter(this);
     EditStatus->installEventFilter(this);
 
     connect(EditStatus, &QLineEdit::textChanged, this, &TFormMain::EditStatusChange);
@@ -688,20 +705,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         if (watched == PanelDetail && PanelDetail->isVisible())
             FDetailHeight = PanelDetail->height();
         break;
-    case QEvent::MouseMove:
-        if (watched == RichEditText->viewport()) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint pos = mouse->position().toPoint();
-            RichEditTextMouseMove(mouse->modifiers(), pos.x(), pos.y());
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == RichEditText->viewport()) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint pos = mouse->position().toPoint();
-            RichEditTextMouseDown(mouse->button(), mouse->modifiers(), pos.x(), pos.y());
-        }
-        break;
     case QEvent::KeyPress:
         if (watched == EditStatus) {
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -742,6 +745,7 @@ void TFormMain::FormCreate()
     FDetailHeight = std::max(PaneMinimumHeight, int(FSettings->StatusDiaplayHeight()));
     SplitterMain->setSizes({FDetailHeight, std::max(PaneMinimumHeight, SplitterMain->height() - FDetailHeight)});
     ApplyFonts();
+    ApplyListColors();
 
     if (FSettings->Username().isEmpty() || FSettings->Password().isEmpty())
         MenuExecutePrefsClick();
@@ -999,6 +1003,8 @@ void TFormMain::SetRefreshInterval(int seconds)
 
 void TFormMain::ClearIconView()
 {
+    // An icon still on its way must not show up afterwards.
+    FIconUrl.clear();
     WebBrowserIconImage->clear();
 }
 
@@ -1045,6 +1051,7 @@ void TFormMain::ApplyFonts(const TFontSpec &font)
 
 void TFormMain::RepaintLists()
 {
+    ApplyListColors();
     ListViewFriends->viewport()->update();
     ListViewMessage->viewport()->update();
 }
@@ -1052,6 +1059,7 @@ void TFormMain::RepaintLists()
 void TFormMain::SetStatusText(const QString &text)
 {
     StatusBarMainPanel0->setText(text);
+    emit StatusTextChanged(text);
 }
 
 QString TFormMain::StatusText() const

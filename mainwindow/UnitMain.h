@@ -3,6 +3,11 @@
 // request; the hidden tray host (ITrayHost) ends the program.
 #pragma once
 
+#include "UnitDetailText.h"
+#include "UnitFindDialog.h"
+#include "UnitIconLoader.h"
+#include "UnitListDelegate.h"
+#include "UnitListModels.h"
 #include "UnitPrefs.h"
 #include "UnitTrayHost.h"
 #include "UnitWrenPrefs.h"
@@ -99,7 +104,16 @@ public:
     void SetAboutHandler(std::function<void(QWidget *owner)> handler) { FShowAbout = std::move(handler); }
     // Shows an error to the user; a message box unless replaced (tests).
     void SetErrorHandler(std::function<void(const QString &)> handler) { FShowError = std::move(handler); }
+    // The default system beep of the input line's limit; replaceable (tests).
+    void SetBeepHandler(std::function<void()> handler) { FBeep = std::move(handler); }
     bool Closing() const { return FClosing; }
+    // Hands a web address to the desktop; QDesktopServices unless replaced
+    // (tests). Only http:// and https:// addresses ever reach it.
+    void SetUrlOpener(std::function<void(const QString &url)> opener) { FOpenUrl = std::move(opener); }
+    // The reply memory and the time of the timeline's top row after its last merge.
+    const QString &ReplyToId() const { return FReplyToId; }
+    const QString &ReplyToUser() const { return FReplyToUser; }
+    TDateTime NewestFriendTime() const { return FNewestFriendTime; }
 
     // IPrefsTarget
     void SetRefreshInterval(int seconds) override;
@@ -130,7 +144,7 @@ public:
     QLabel *WebBrowserIconImage = nullptr;  // the 75 × 75 picture inside
     QLineEdit *EditName = nullptr;
     QLabel *LabelDateTime = nullptr;
-    QTextEdit *RichEditText = nullptr;
+    TDetailTextEdit *RichEditText = nullptr;
     QSplitter *SplitterMain = nullptr;
     QTabWidget *PageControlList = nullptr;
     QWidget *TabSheetTimeline = nullptr;
@@ -152,6 +166,14 @@ public:
     QStatusBar *StatusBarMain = nullptr;
     QLabel *StatusBarMainPanel0 = nullptr;
     QTimer *TimerMain = nullptr;
+    TFindDialog *FindDialogMain = nullptr;      // created on first use
+
+    // The lists' contents, their painting and the author icons.
+    TFriendsModel *FFriendsModel = nullptr;
+    TMessagesModel *FMessagesModel = nullptr;
+    TListDelegate *FFriendsDelegate = nullptr;
+    TListDelegate *FMessagesDelegate = nullptr;
+    TIconLoader *FIconLoader = nullptr;
 
     QMenu *MenuFile = nullptr;
     QMenu *MenuEdit = nullptr;
@@ -205,9 +227,9 @@ public:
     void HighlightLinks();
     // position: 1-based character position in the detail text. Returns the
     // 0-based start of the link there (-1 when none) and its text in `link`.
+    // The pointer handlers (hand over links, double click opens) are
+    // RichEditText's own; its OpenLink reaches OpenWebAddress.
     int FindLinkAt(int position, QString &link) const;
-    void RichEditTextMouseMove(Qt::KeyboardModifiers shift, int x, int y);
-    void RichEditTextMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void ActionCopyExecute();
     void ActionSelectAllExecute();
     void ActionReplyExecute();
@@ -245,6 +267,11 @@ public:
     void ActionFindExecute();
     void FindDialogMainFind();
 
+signals:
+    // Every text put into status bar panel 0, in order (several may follow
+    // each other within one event).
+    void StatusTextChanged(const QString &text);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -272,6 +299,23 @@ private:
     void RememberNormalBounds();
     void ApplyTopMost();
     void ShowError(const QString &text);
+    void Beep();
+
+    // The timeline's wiring and the detail pane (UnitMainTimeline.cpp).
+    void WireTimeline();
+    // The six list colours of the settings into both delegates.
+    void ApplyListColors();
+    // The selection handler shared by both lists: fills the pane from `row`
+    // of `list` (the list's own page must be the active one).
+    void DetailSelectItem(TMainListView *list, int row);
+    void ShowIcon(const QString &url);
+    void IconArrived(const QString &url, const QPixmap &icon);
+    // The selected row's record of the list, or null.
+    const TFriendItem *SelectedFriend() const;
+    const TMessageItem *SelectedMessage() const;
+    // Replaces the input line, focuses it, caret at the end.
+    void SetInputLine(const QString &text);
+    void OpenWebAddress(const QString &url);
 
     ITrayHost *FTrayHost;
     std::unique_ptr<TWrenPrefs> FSettings;
@@ -281,6 +325,9 @@ private:
     TDateTime FNewestMessageTime = 0;
     QString FReplyToId;
     QString FReplyToUser;
+    // The icon the pane waits for; empty when it shows none.
+    QString FIconUrl;
+    std::function<void(const QString &)> FOpenUrl;
 
     QRect FNormalBounds;
     bool FMaximizedBeforeMinimize = false;
@@ -290,4 +337,5 @@ private:
     TActionStates FActionStates;
     std::function<void(QWidget *)> FShowAbout;
     std::function<void(const QString &)> FShowError;
+    std::function<void()> FBeep;
 };

@@ -1,16 +1,68 @@
-// The direct-message list. Filled in by the messages work.
+// The direct-message list: fetching, merging a batch with its notices, and
+// the list's double click and Enter.
 #include "UnitMain.h"
+
+#include "UnitMerge.h"
+#include "UnitRaderadMessages.h"
+#include "UnitSound.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <exception>
+
+namespace {
+
+TMergeSettings MessageMergeSettings(const TWrenPrefs &settings)
+{
+    TMergeSettings merge;
+    merge.Username = settings.Username();
+    merge.EnableUnreadManager = settings.EnableUnreadManager();
+    merge.EnableBalloon = settings.EnableBalloon();
+    merge.EnableSort = settings.EnableSort();
+    merge.SndMessage = settings.SndMessage();
+    return merge;
+}
+
+} // namespace
 
 void TFormMain::StartMessagesFetch()
 {
     if (FSettings->Username().isEmpty() || FSettings->Password().isEmpty())
         return;
+    SetStatusText(QStringLiteral("ダイレクト・メッセージ取得中..."));
+    auto *worker = new TRaderadMessages(FSettings->Account());
+    worker->SetOnDone(this, [this](TRaderadWorker *sender, quint8 status) { MessagesFetchDone(sender, status); });
+    worker->Resume();
 }
 
 void TFormMain::MessagesFetchDone(TRaderadWorker *sender, quint8 status)
 {
-    Q_UNUSED(sender);
-    Q_UNUSED(status);
+    const auto *worker = qobject_cast<TRaderadMessages *>(sender);
+    if (status != StatusDone || !worker || !worker->Messages()) {
+        // A failed fetch changes nothing but the status line.
+        SetStatusText(MessagesFetchErrorText(status == StatusDone ? int(StatusRequestFailed) : int(status)));
+        return;
+    }
+    try {
+        TMergeContext context;
+        context.NewestTime = FNewestMessageTime;
+        context.PageActive = PageControlList->currentWidget() == TabSheetMessage;
+        context.HasSelection = ListViewMessage->SelectedRow() >= 0;
+        const TMergeResult result = FMessagesModel->Merge(*worker->Messages(), MessageMergeSettings(*FSettings),
+                                                          context, ListViewMessage);
+        SetStatusText(result.StatusText);
+        if (result.ShowBalloon && FTrayHost)
+            FTrayHost->ShowBalloon(TBalloonIconKind::biifInfo, result.BalloonTitle, result.Notice);
+        PageControlList->setTabText(PageControlList->indexOf(TabSheetMessage), result.PageCaption);
+        if (result.Sound != SoundNone)
+            PlayNotifySound(quint8(result.Sound));
+        if (result.SelectRow0)
+            ListViewMessage->SelectRow(0);
+        FNewestMessageTime = result.NewestTime;
+    } catch (const std::exception &) {
+        // The rows inserted so far stay.
+        SetStatusText(MessagesFetchErrorText(StatusRequestFailed));
+    }
 }
 
 void TFormMain::MenuExecuteMessageClick()
@@ -28,4 +80,19 @@ void TFormMain::ListViewMessageSelectItem(int row, bool selected)
 
 void TFormMain::ListViewMessageDblClick()
 {
+    QAction *action = nullptr;
+    switch (FSettings->ListDubbleClickMode()) {
+    case 0:  // "返信": on this page the reply is a direct message too
+    case 1:
+        action = ActionDirectMessage;
+        break;
+    case 2:
+        action = ActionFriendHome;
+        break;
+    default:
+        return;
+    }
+    ApplicationEventsMainIdle();
+    if (action->isEnabled())
+        action->trigger();
 }

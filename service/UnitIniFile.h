@@ -3,6 +3,9 @@
 // section, a missing section at the end of the file, every other line is kept
 // as it was; section and key names compare without case; blanks around a
 // value are not part of it; at most 2047 characters of a value are read.
+// Of duplicate sections or keys the first counts; a line without "=" holds
+// no value. A line whose bytes do not decode reads as missing (the default)
+// and is written back byte for byte.
 //
 // Files are CP932 (Shift-JIS). A file that starts with the UTF-8 byte-order
 // mark is read as UTF-8; a file whose text CP932 cannot hold whole is written

@@ -79,9 +79,11 @@ public:
 
     void SetState(int row, int state)
     {
-        if (FStates[Slot(row)] == state)
+        qint8 &current = FStates[Slot(row)];
+        if (current == state)
             return;
-        FStates[Slot(row)] = qint8(state);
+        FUnreadCount += (state == StateIndexUnread) - (current == StateIndexUnread);
+        current = qint8(state);
         if (FObserver)
             FObserver->StatesChanged(row, row);
     }
@@ -91,9 +93,10 @@ public:
     // from the top down: a view then repaints only those rows.
     int ClearUnread()
     {
+        // Unread rows are mostly the newest, near the top: stop after the last.
         int changed = 0;
         int runStart = -1;
-        for (int row = 0; row < Count(); ++row) {
+        for (int row = 0; row < Count() && (changed < FUnreadCount || runStart >= 0); ++row) {
             qint8 &state = FStates[Slot(row)];
             if (state == StateIndexUnread) {
                 state = qint8(StateIndexNone);
@@ -108,6 +111,7 @@ public:
         }
         if (runStart >= 0 && FObserver)
             FObserver->StatesChanged(runStart, Count() - 1);
+        FUnreadCount = 0;
         return changed;
     }
 
@@ -135,6 +139,7 @@ public:
             const auto &source = items[items.size() - 1 - i];
             FTimes.push_back(source.first->Modified);
             FStates.push_back(qint8(source.second));
+            FUnreadCount += source.second == StateIndexUnread;
             if constexpr (IndexIds)
                 FIds.insert(made[i]->Item.Id);
             FRows.push_back(std::move(made[i]));
@@ -225,6 +230,7 @@ private:
     std::vector<qint8> FStates;
     QSet<QString> FIds;              // only with IndexIds
     size_t FSortedSlots = 0;         // the bottom slots known to be in order
+    int FUnreadCount = 0;            // rows in StateIndexUnread
     IRowListObserver *FObserver = nullptr;
 };
 

@@ -13,6 +13,15 @@
 
 #include <memory>
 
+// QtTest's QTRY_* macros report to QtTest, not to GoogleTest; these wait the
+// same way and fail the test.
+#define WAIT_TRUE(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
+#define WAIT_EQ(actual, expected)                                             \
+    do {                                                                      \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);  \
+        EXPECT_EQ(actual, expected);                                          \
+    } while (0)
+
 namespace {
 
 class TrayHostTest : public ::testing::Test {
@@ -130,12 +139,12 @@ TEST_F(TrayHostTest, ClickAndDoubleClickBringTheWindowBack)
         form.hide();
         ASSERT_FALSE(form.isVisible());
         click == 0 ? Host.TrayIconMainClick() : Host.TrayIconMainDblClick();
-        QTRY_VERIFY(form.isVisible());
+        WAIT_TRUE(form.isVisible());
         EXPECT_FALSE(form.isMinimized());
         EXPECT_FALSE(Host.isVisible());
     }
     form.showMinimized();
     QTest::qWait(20);
     Host.TrayIconMainClick();
-    QTRY_VERIFY(!form.isMinimized());
+    WAIT_TRUE(!form.isMinimized());
 }

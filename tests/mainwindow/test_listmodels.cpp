@@ -203,6 +203,22 @@ TEST(ListDelegate, ColoursFollowTheSelectedRow)
             textPainted = image.pixelColor(x, y) == QColorFromColor(colors.ListStatusTextColor);
     }
     EXPECT_TRUE(textPainted);
+
+    // The selected row itself: highlighted, or, where the list hides its
+    // selection without the focus, in the colour the rule gives it.
+    option.state |= QStyle::State_Selected;
+    ASSERT_FALSE(list.View.hasFocus());
+    const auto paintedBackground = [&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        list.Delegate->paint(&painter, option, list.Model.index(0, 1));
+        painter.end();
+        return image.pixelColor(195, 10);
+    };
+    list.Delegate->SetSelectionVisibleWithoutFocus(true);
+    EXPECT_EQ(paintedBackground(), option.palette.color(QPalette::Inactive, QPalette::Highlight));
+    list.Delegate->SetSelectionVisibleWithoutFocus(false);
+    EXPECT_EQ(paintedBackground(), QColorFromColor(colors.ListStatusColor));
 }
 
 TEST(ListDelegate, MessageListColoursTheSelectedAuthorOnly)

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
         case TFocus::Button: focus = form.ButtonUpdate; break;
         }
         focus->setFocus();
-        QTRY_VERIFY(focus->hasFocus());
+        WAIT_TRUE(focus->hasFocus());
 
         // What the focus move left; the cells marked -1 must keep it.
         bool before[6];
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, CtrlCInTheInputWithoutSelectionCopiesNothingAndCtrlASelec
     TFormMain &form = StartForm();
     form.EditStatus->setText(QStringLiteral("こんにちは world"));
     form.EditStatus->setFocus();
-    QTRY_VERIFY(form.EditStatus->hasFocus());
+    WAIT_TRUE(form.EditStatus->hasFocus());
     form.EditStatus->deselect();
     EXPECT_FALSE(form.ActionCopy->isEnabled());
 
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, CopyAndSelectAllAreDisabledOnAList)
     TFormMain &form = StartForm();
     GiveRows(form.ListViewFriends, 2);
     form.ListViewFriends->setFocus();
-    QTRY_VERIFY(form.ListViewFriends->hasFocus());
+    WAIT_TRUE(form.ListViewFriends->hasFocus());
     form.ListViewFriends->SelectRow(0);
     QSignalSpy copy(form.ActionCopy, &QAction::triggered);
     QSignalSpy selectAll(form.ActionSelectAll, &QAction::triggered);
@@ -167,14 +167,14 @@ TEST_F(MainWindowTest, PageChangeSelectsTheFirstRowOnlyWhenThereAreRows)
     form.MenuMoveMessageClick();
     EXPECT_EQ(form.PageControlList->currentWidget(), form.TabSheetMessage);
     EXPECT_EQ(form.ListViewMessage->SelectedRow(), -1);
-    QTRY_VERIFY(form.ListViewMessage->hasFocus());
+    WAIT_TRUE(form.ListViewMessage->hasFocus());
 
     // Timeline with rows, none selected: row 0 becomes selected.
     GiveRows(form.ListViewFriends, 3);
     form.MenuMoveTimelineClick();
     EXPECT_EQ(form.PageControlList->currentWidget(), form.TabSheetTimeline);
     EXPECT_EQ(form.ListViewFriends->SelectedRow(), 0);
-    QTRY_VERIFY(form.ListViewFriends->hasFocus());
+    WAIT_TRUE(form.ListViewFriends->hasFocus());
 
     // A selected row stays selected.
     form.ListViewFriends->SelectRow(2);
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, PageChangeSelectsTheFirstRowOnlyWhenThereAreRows)
     EXPECT_EQ(form.ListViewMessage->SelectedRow(), 0);
 
     form.MenuMoveStatusClick();
-    QTRY_VERIFY(form.EditStatus->hasFocus());
+    WAIT_TRUE(form.EditStatus->hasFocus());
 }
 
 TEST_F(MainWindowTest, EnterInAListIsItsDoubleClickOtherKeysStayOrdinary)
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, EnterInAListIsItsDoubleClickOtherKeysStayOrdinary)
     TFormMain &form = StartForm();
     GiveRows(form.ListViewFriends, 3);
     form.ListViewFriends->setFocus();
-    QTRY_VERIFY(form.ListViewFriends->hasFocus());
+    WAIT_TRUE(form.ListViewFriends->hasFocus());
     form.ListViewFriends->SelectRow(0);
 
     EXPECT_TRUE(form.ListViewFriendsKeyDown(Qt::Key_Return));

@@ -19,6 +19,15 @@
 #include <memory>
 #include <ostream>
 
+// QtTest's QTRY_* macros report to QtTest, not to GoogleTest; these wait the
+// same way and fail the test.
+#define WAIT_TRUE(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
+#define WAIT_EQ(actual, expected)                                             \
+    do {                                                                      \
+        (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000);  \
+        EXPECT_EQ(actual, expected);                                          \
+    } while (0)
+
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -34,7 +43,17 @@ public:
 
     void ShowIcon() override { ++ShowIconCalls; }
     void SetTip(const QString &tip) override { Tip = CutToAnsiBytes(tip, TipMaxBytes); }
-    void ShowBalloon(TBalloonIconKind, const QString &, const QString &) override {}
+    struct TBalloon {
+        TBalloonIconKind Kind;
+        QString Title;
+        QString Text;
+    };
+    QList<TBalloon> Balloons;
+
+    void ShowBalloon(TBalloonIconKind kind, const QString &title, const QString &text) override
+    {
+        Balloons.append({kind, title, text});
+    }
     bool IsTrayAvailable() const override { return Available; }
     void CloseProgram() override
     {

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, StartUpRestoresPlacementPaneHeightSortMarkAndTimer)
                                   "[Windows]\r\nStatusDiaplayHeight=130\r\n"
                                   "[FormMain]\r\nLeft=40\r\nTop=30\r\nWidth=420\r\nHeight=560\r\nWinState=0\r\n");
     EXPECT_EQ(form.geometry(), QRect(40, 30, 420, 560));
-    QTRY_COMPARE(form.PanelDetail->height(), 130);
+    WAIT_EQ(form.PanelDetail->height(), 130);
     EXPECT_TRUE(form.TimerMain->isActive());
     EXPECT_EQ(form.TimerMain->interval(), 120 * 1000);
     EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("MenuExecuteSort"))->isChecked());
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, StartUpRestoresPlacementPaneHeightSortMarkAndTimer)
 TEST_F(MainWindowTest, APaneHeightBelowTheMinimumStartsAtTheMinimum)
 {
     TFormMain &form = StartForm(AccountIni() + "[Windows]\r\nStatusDiaplayHeight=10\r\n");
-    QTRY_COMPARE(form.PanelDetail->height(), 82);
+    WAIT_EQ(form.PanelDetail->height(), 82);
 }
 
 TEST_F(MainWindowTest, StartingWithAnEmptyPasswordOpensThePreferencesAndFetchesNothing)
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, ClosingTheWindowUnderEachSetting)
         if (!row.Ends) {
             // The tray icon brings it back.
             form.RestoreWindow();
-            QTRY_VERIFY(form.isVisible());
+            WAIT_TRUE(form.isVisible());
             EXPECT_FALSE(form.isMinimized());
         }
         Form.reset();
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, MinimisingUnderEachSetting)
         EXPECT_EQ(form.isVisible(), row.Visible);
         EXPECT_EQ(Tray.CloseCalls, 0);
         form.RestoreWindow();
-        QTRY_VERIFY(form.isVisible());
+        WAIT_TRUE(form.isVisible());
         EXPECT_FALSE(form.isMinimized());
         Form.reset();
     }
@@ -205,9 +205,9 @@ TEST_F(MainWindowTest, ShutdownWritesSettingsPaneHeightFontAndNormalPlacement)
     TFormMain &form = StartForm(AccountIni() + "[Windows]\r\nStatusDiaplayHeight=100\r\n"
                                                "[FormMain]\r\nLeft=40\r\nTop=30\r\nWidth=420\r\nHeight=560\r\n");
     form.setGeometry(50, 60, 400, 500);
-    QTRY_COMPARE(form.geometry(), QRect(50, 60, 400, 500));
+    WAIT_EQ(form.geometry(), QRect(50, 60, 400, 500));
     form.SplitterMain->setSizes({140, 1000});
-    QTRY_COMPARE(form.PanelDetail->height(), 140);
+    WAIT_EQ(form.PanelDetail->height(), 140);
     form.Settings().SetEnableSort(false);
 
     form.FormCloseQuery();
@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsTheLastNormalBoundsInTheFile)
     TFormMain &form = StartForm(AccountIni()
                                 + "[FormMain]\r\nLeft=40\r\nTop=30\r\nWidth=420\r\nHeight=560\r\nWinState=0\r\n");
     form.showMaximized();
-    QTRY_VERIFY(form.isMaximized());
+    WAIT_TRUE(form.isMaximized());
     QTest::qWait(20);
     EXPECT_EQ(form.NormalBounds(), QRect(40, 30, 420, 560));
     form.FormCloseQuery();
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsTheLastNormalBoundsInTheFile)
     Form.reset();
     TFormMain &again = NewForm();
     again.FormCreate();
-    QTRY_VERIFY(again.isMaximized());
+    WAIT_TRUE(again.isMaximized());
     EXPECT_EQ(again.NormalBounds(), QRect(40, 30, 420, 560));
 }
 

@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, AnchoredControlsFollowTheWindowSize)
     const QPoint markButton = form.ButtonD->pos();
 
     form.resize(600, 700);
-    QTRY_COMPARE(form.width(), 600);
+    WAIT_EQ(form.width(), 600);
     QTest::qWait(20);
     EXPECT_EQ(form.PanelBottom->width() - form.ButtonUpdate->geometry().right(), updateRight);
     EXPECT_EQ(form.PanelBottom->width() - form.EditStatus->geometry().right(), editRight);
@@ -331,14 +331,17 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommand)
     };
     for (const TKeyRow &row : rows) {
         SCOPED_TRACE(row.Target);
+        // A dialog of the row before (the preferences) took the activation.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         row.Focus->setFocus();
-        QTRY_VERIFY(row.Focus->hasFocus());
+        WAIT_TRUE(row.Focus->hasFocus());
         auto *target = form.findChild<QAction *>(QString::fromLatin1(row.Target));
         ASSERT_NE(target, nullptr);
         QSignalSpy spy(target, &QAction::triggered);
         const QKeySequence keys(QString::fromLatin1(row.Keys));
-        QTest::keySequence(QApplication::focusWidget(), keys);
-        QTRY_COMPARE(spy.count(), 1);
+        QTest::keySequence(row.Focus, keys);
+        WAIT_EQ(spy.count(), 1);
         // Back to the timeline page for the next row.
         form.PageControlList->setCurrentIndex(0);
     }
@@ -354,7 +357,7 @@ TEST_F(MainWindowTest, MenuItemsBoundToActionsRunTheActionOnlyWhenEnabled)
 
     // No row selected: reply is disabled, and so is its menu item.
     form.ListViewFriends->setFocus();
-    QTRY_VERIFY(form.ListViewFriends->hasFocus());
+    WAIT_TRUE(form.ListViewFriends->hasFocus());
     form.ApplicationEventsMainIdle();
     QSignalSpy reply(form.ActionReply, &QAction::triggered);
     auto *replyItem = form.findChild<QAction *>(QStringLiteral("PopupMenuReply"));

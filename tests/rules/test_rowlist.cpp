@@ -145,9 +145,16 @@ TEST(RowList, ClearUnreadAndSetState)
     rows.SetState(4, StateIndexUnread);
     rows.SetState(4, StateIndexUnread);
     EXPECT_EQ(observer.Log, QStringList({"states 0-0", "states 2-3", "states 4-4"}));
+    EXPECT_EQ(Describe(rows), QStringLiteral("e d! b c a*"));
     EXPECT_EQ(rows.ClearUnread(), 1);
     EXPECT_EQ(observer.Log.last(), QStringLiteral("states 4-4"));
-    EXPECT_EQ(Describe(rows), QStringLiteral("e d! b c a*"));
+
+    // A mark taken back by hand (a selected row) is no longer counted.
+    rows.SetState(1, StateIndexUnread);
+    rows.SetState(1, StateIndexNone);
+    rows.SetState(3, StateIndexUnread);
+    EXPECT_EQ(rows.ClearUnread(), 1);
+    EXPECT_EQ(Describe(rows), QStringLiteral("e d b c a"));
 }
 
 TEST(RowList, CompareByModifiedDesc)

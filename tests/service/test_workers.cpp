@@ -506,6 +506,28 @@ TEST_F(WorkerTest, StopAllEndsWaitingStalledAndReportingWorkersAtOnce)
     EXPECT_EQ(done.Calls, 0);
 }
 
+// Shutdown may come at any moment of a worker's life; under the sanitizers
+// this finds a completion that outlives its worker or a worker that leaks.
+TEST_F(WorkerTest, StopAllAtAnyMomentIsSafe)
+{
+    ASSERT_TRUE(FSim->SetFault(QStringLiteral("stall"), QStringLiteral("/show.asp")));
+    for (int round = 0; round < 40; ++round) {
+        TCompletion done;
+        for (Kind kind : {Kind::Friends, Kind::Messages, Kind::User, Kind::Update})
+            Start(Make(kind, Account()), done);
+        if (round % 2 == 0)
+            QTest::qWait(round);        // completions may run meanwhile
+        else
+            QThread::msleep(round);     // completions stay queued
+        TRaderadWorker::StopAll(5000);
+        EXPECT_EQ(TRaderadWorker::LiveCount(), 0);
+        const int callsAtStop = done.Calls;
+        QTest::qWait(5);
+        EXPECT_EQ(done.Calls, callsAtStop);
+        EXPECT_LE(done.Calls, 4);
+    }
+}
+
 TEST_F(WorkerTest, DestroyedContextGetsNoCall)
 {
     auto *context = new QObject;
