@@ -381,7 +381,11 @@ void TFormMain::CreatePanelDetail()
     LabelDateTime = new QLabel;
     LabelDateTime->setObjectName(QStringLiteral("LabelDateTime"));
     LabelDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    panel->Place(LabelDateTime, QRect(208, 12, 125, 12), akTop | akRight);
+    // Room for the locale's longest date and time, growing to the left over
+    // the name's free end as a right-justified label does; the name under
+    // it stays clickable.
+    LabelDateTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel->Place(LabelDateTime, QRect(148, 12, 185, 12), akTop | akRight);
 
     RichEditText = new TDetailTextEdit;
     RichEditText->setObjectName(QStringLiteral("RichEditText"));

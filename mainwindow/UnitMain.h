@@ -316,6 +316,7 @@ private:
     // Replaces the input line, focuses it, caret at the end.
     void SetInputLine(const QString &text);
     void OpenWebAddress(const QString &url);
+    void KeepNameBesideTime();
 
     ITrayHost *FTrayHost;
     std::unique_ptr<TWrenPrefs> FSettings;

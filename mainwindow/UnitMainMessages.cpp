@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QTabWidget>
-#include <exception>
 
 namespace {
 
@@ -37,6 +36,8 @@ void TFormMain::StartMessagesFetch()
 
 void TFormMain::MessagesFetchDone(TRaderadWorker *sender, quint8 status)
 {
+    if (FClosing)
+        return;
     const auto *worker = qobject_cast<TRaderadMessages *>(sender);
     if (status != StatusDone || !worker || !worker->Messages()) {
         // A failed fetch changes nothing but the status line.
@@ -59,7 +60,7 @@ void TFormMain::MessagesFetchDone(TRaderadWorker *sender, quint8 status)
         if (result.SelectRow0)
             ListViewMessage->SelectRow(0);
         FNewestMessageTime = result.NewestTime;
-    } catch (const std::exception &) {
+    } catch (...) {
         // The rows inserted so far stay.
         SetStatusText(MessagesFetchErrorText(StatusRequestFailed));
     }
@@ -70,12 +71,12 @@ void TFormMain::MenuExecuteMessageClick()
     StartMessagesFetch();
 }
 
+// The pane follows the row losing the selection as well as the row gaining
+// it, so the selected flag is not looked at.
 void TFormMain::ListViewMessageSelectItem(int row, bool selected)
 {
-    Q_UNUSED(row);
     Q_UNUSED(selected);
-    if (FClosing)
-        return;
+    DetailSelectItem(ListViewMessage, row);
 }
 
 void TFormMain::ListViewMessageDblClick()

@@ -118,6 +118,8 @@ void TFormMain::StartPost()
 
 void TFormMain::PostDone(TRaderadWorker *sender, quint8 status)
 {
+    if (FClosing)
+        return;
     if (status == StatusDone) {
         SetStatusText(QStringLiteral("ステータス送信終了"));
         // A text the user changed while the post was under way is theirs.

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <exception>
 
 namespace {
 
@@ -28,6 +27,8 @@ void TFormMain::MenuExecuteTagsClick()
 
 void TFormMain::UserFetchDone(TRaderadWorker *sender, quint8 status)
 {
+    if (FClosing)
+        return;
     switch (status) {
     case StatusDone:
         try {
@@ -39,7 +40,7 @@ void TFormMain::UserFetchDone(TRaderadWorker *sender, quint8 status)
                     ComboBoxTag->setCurrentIndex(0);
             }
             SetStatusText(QStringLiteral("ユーザ情報取得終了"));
-        } catch (const std::exception &) {
+        } catch (...) {
             SetStatusText(QStringLiteral("ユーザ情報取得エラー"));
         }
         break;

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 TMergeSettings MergeSettingsOf(const TWrenPrefs &prefs)
@@ -55,6 +57,14 @@ bool HasAccount(const TWrenPrefs &prefs)
 
 void TFormMain::WireTimeline()
 {
+    // The detail text keeps a selection on its last link; like the
+    // original control it shows it only while the text has the focus, and
+    // the links keep their colour meanwhile.
+    QPalette palette = RichEditText->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(Qt::NoBrush));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText, QBrush(Qt::NoBrush));
+    RichEditText->setPalette(palette);
+
     connect(RichEditText, &TDetailTextEdit::OpenLink, this, &TFormMain::OpenWebAddress);
     connect(FIconLoader, &TIconLoader::IconReady, this, &TFormMain::IconArrived);
 }
@@ -222,6 +232,7 @@ void TFormMain::DetailSelectItem(TMainListView *list, int row)
         } else {
             LabelDateTime->setVisible(false);
         }
+        KeepNameBesideTime();
         if (FSettings->VisibleIcon() && (iconWithoutUrl || !item.ImageUrl.isEmpty()))
             ShowIcon(item.ImageUrl);
     };
@@ -240,6 +251,21 @@ void TFormMain::DetailSelectItem(TMainListView *list, int row)
         rows->SetState(row, StateIndexNone);
     // Every row's colour follows the selection.
     list->viewport()->update();
+}
+
+// The time sits at the right end of the name's line. Both keep their
+// distance to the right edge, so the name's text stops where the time's text
+// begins at every window width; a long name is cut rather than written over.
+void TFormMain::KeepNameBesideTime()
+{
+    constexpr int Gap = 4;
+    int margin = 0;
+    if (LabelDateTime->isVisibleTo(PanelDetail)) {
+        const int timeLeft = LabelDateTime->geometry().right() -
+                             LabelDateTime->fontMetrics().horizontalAdvance(LabelDateTime->text());
+        margin = std::max(0, EditName->geometry().right() - timeLeft + Gap);
+    }
+    EditName->setTextMargins(0, 0, margin, 0);
 }
 
 // The icon view shows the picture of the last row shown. It starts blank

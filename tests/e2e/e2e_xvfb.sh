@@ -51,6 +51,8 @@ wait_for 20 grep -q '^listening on ' "$work/sim.out" || { echo "FAILED: timelog-
 url=$(sed -n 's/^listening on //p' "$work/sim.out" | head -n 1)
 requests() { curl -s "$url/_sim/requests"; }
 count_of() { requests | grep -o "\"line\": *\"$1" | wc -l; }
+# True once more than $2 requests start with $1 (read anew at every try).
+count_above() { [ "$(count_of "$1")" -gt "$2" ]; }
 posts() { curl -s "$url/_sim/posts"; }
 
 # The program in a folder of its own, its settings file beside it.
@@ -68,13 +70,13 @@ find_window() { wid=$(xdotool search --onlyvisible --name '^Wrenlet Ver0\.61$' 2
 check "the main window appears" wait_for 60 find_window
 focus() { xdotool windowfocus --sync "$wid" >/dev/null 2>&1; }
 
-check "start-up fetches the timeline" wait_for 60 test "$(count_of 'GET /friends_msg.asp')" -ge 1
-check "the direct messages follow" wait_for 60 test "$(count_of 'GET /direct_msg.asp')" -ge 1
-check "the user record is fetched" wait_for 60 test "$(count_of 'GET /show.asp')" -ge 1
+check "start-up fetches the timeline" wait_for 60 count_above 'GET /friends_msg.asp' 0
+check "the direct messages follow" wait_for 60 count_above 'GET /direct_msg.asp' 0
+check "the user record is fetched" wait_for 60 count_above 'GET /show.asp' 0
 
 before=$(count_of 'GET /friends_msg.asp')
 focus; xdotool key ctrl+r
-check "Ctrl+R refreshes the timeline" wait_for 30 test "$(count_of 'GET /friends_msg.asp')" -gt "$before"
+check "Ctrl+R refreshes the timeline" wait_for 30 count_above 'GET /friends_msg.asp' "$before"
 
 focus; xdotool key ctrl+shift+s
 sleep 0.3
@@ -83,7 +85,7 @@ before=$(count_of 'GET /friends_msg.asp')
 xdotool key Return
 check "Enter sends the status with the signature" wait_for 30 sh -c "curl -s '$url/_sim/posts' | grep -q 'hello from e2e \\*Wr\\*'"
 check "it goes out as POST /new.asp" wait_for 5 sh -c "curl -s '$url/_sim/requests' | grep -q 'POST /new.asp'"
-check "the timeline is fetched again after the post" wait_for 30 test "$(count_of 'GET /friends_msg.asp')" -gt "$before"
+check "the timeline is fetched again after the post" wait_for 30 count_above 'GET /friends_msg.asp' "$before"
 
 focus; xdotool key ctrl+p
 prefs_open() { xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1; }

@@ -24,14 +24,8 @@ void TypeText(QWidget *widget, const QString &text)
 
 class PostingWindowTest : public SimWindowTest {
 protected:
-    // Enter in the input line, then the post's outcome.
-    void PostWithEnter(TFormMain &form)
-    {
-        QTest::keyClick(form.EditStatus, Qt::Key_Return);
-        WaitForPostDone(form);
-    }
-
-    void WaitForPostDone(TFormMain &form)
+    // The post's outcome, whatever the texts that follow it.
+    void WaitForPostDone()
     {
         WAIT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")) || SawStatus(QStringLiteral("ステータス送信エラー")));
     }
@@ -93,7 +87,7 @@ TEST_F(PostingWindowTest, EnterSendsTheTypedTextAsUtf8WithTheSignature)
     EXPECT_FALSE(form.ButtonUpdate->isEnabled());
     EXPECT_FALSE(form.ButtonAddTag->isEnabled());
     EXPECT_EQ(Statuses.value(0), QStringLiteral("ステータス送信中..."));
-    WaitForPostDone(form);
+    WaitForPostDone();
 
     EXPECT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")));
     ASSERT_EQ(PostBodies().size(), 1);
@@ -114,7 +108,7 @@ TEST_F(PostingWindowTest, AFailedPostKeepsTheTextAndEnablesTheControls)
     ASSERT_TRUE(Sim->SetFault(QStringLiteral("500"), QStringLiteral("/new.asp")));
     form.EditStatus->setText(QStringLiteral("あいう"));
     QTest::mouseClick(form.ButtonUpdate, Qt::LeftButton);
-    WaitForPostDone(form);
+    WaitForPostDone();
 
     EXPECT_EQ(Statuses, QStringList({QStringLiteral("ステータス送信中..."), QStringLiteral("ステータス送信エラー")}));
     EXPECT_EQ(form.EditStatus->text(), QStringLiteral("あいう"));
@@ -155,7 +149,7 @@ TEST_F(PostingWindowTest, TextChangedDuringThePostIsKept)
             QTest::mouseClick(form.ButtonG, Qt::LeftButton);
         else
             TypeText(form.EditStatus, QStringLiteral(" world"));
-        WaitForPostDone(form);
+        WaitForPostDone();
 
         EXPECT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")));
         EXPECT_EQ(PostBodies(), QList<QByteArray>{"text=hello%20%2AWr%2A"});
@@ -206,4 +200,72 @@ TEST_F(PostingWindowTest, TagMarksPutTheirTextInFront)
     QTest::mouseClick(form.ButtonB, Qt::LeftButton);
     EXPECT_EQ(form.EditStatus->text(), QStringLiteral("/B http:// /B http:// abc"));
     EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("25"));
+}
+
+TEST_F(PostingWindowTest, EnterInAnEmptyInputRefreshesLikeUpdate)
+{
+    TFormMain &form = StartSimForm();
+    Sim->Reset();
+    form.EditStatus->setFocus();
+    WAIT_TRUE(form.EditStatus->hasFocus());
+    QTest::keyClick(form.EditStatus, Qt::Key_Return);
+    EXPECT_EQ(Statuses.value(0), QStringLiteral("フレンド・タイムライン取得中..."));
+    // The timeline, then the direct messages after it.
+    WAIT_EQ(CountRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 1);
+    EXPECT_EQ(RequestLines().value(0), QStringLiteral("GET /friends_msg.asp?cnt=40 HTTP/1.1"));
+    EXPECT_TRUE(PostBodies().isEmpty());
+    EXPECT_TRUE(form.EditStatus->text().isEmpty());
+}
+
+// A reply typed after the reply command goes out with "remsgid" and comes
+// back in the timeline with the refresh two seconds later; a later post
+// that no longer begins with "@" + the author forgets the reply.
+TEST_F(PostingWindowTest, AReplyArrivesAsSuchAndComesBackInTheTimeline)
+{
+    TFormMain &form = StartSimForm();
+    int row = 0;
+    while (row < form.FFriendsModel->Count() && form.FFriendsModel->Item(row).AuthorId == QLatin1String("wren"))
+        ++row;
+    ASSERT_LT(row, form.FFriendsModel->Count());
+    const TFriendItem entry = form.FFriendsModel->Item(row);
+    form.ListViewFriends->setFocus();
+    WAIT_TRUE(form.ListViewFriends->hasFocus());
+    form.ListViewFriends->SelectRow(row);
+    QTest::keySequence(form.ListViewFriends, QKeySequence(QStringLiteral("Ctrl+T")));
+    ASSERT_EQ(form.EditStatus->text(), QLatin1Char('@') + entry.AuthorId + QLatin1Char(' '));
+    ASSERT_TRUE(form.EditStatus->hasFocus());
+
+    Sim->Reset();
+    TypeText(form.EditStatus, QStringLiteral("了解です"));
+    QTest::keyClick(form.EditStatus, Qt::Key_Return);
+    WaitForPostDone();
+    const QString sent = QLatin1Char('@') + entry.AuthorId + QStringLiteral(" 了解です");
+    ASSERT_EQ(PostBodies().size(), 1);
+    EXPECT_TRUE(PostBodies().at(0).startsWith("text=%40"));
+    EXPECT_TRUE(PostBodies().at(0).endsWith("&remsgid=" + entry.Id.toLatin1() + "&"));
+    ASSERT_EQ(Sim->Posts().size(), 1);
+    EXPECT_EQ(Sim->Posts().at(0).toObject().value(QStringLiteral("text")).toString(), sent + QStringLiteral(" *Wr*"));
+    EXPECT_EQ(Sim->Posts().at(0).toObject().value(QStringLiteral("remsgid")).toString(), entry.Id);
+
+    auto listed = [&form] {
+        for (int i = 0; i < form.FFriendsModel->Count(); ++i)
+            if (form.FFriendsModel->Item(i).AuthorId == QLatin1String("wren") &&
+                form.FFriendsModel->SearchText(i).contains(QStringLiteral("了解です")))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(listed, 8000));
+    EXPECT_EQ(CountRequests(QStringLiteral("/show.asp")), 1);
+    // That refresh fetches no direct messages.
+    EXPECT_EQ(CountRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 0);
+
+    for (const QString &text : {QStringLiteral("plain"), sent}) {
+        Statuses.clear();
+        form.EditStatus->setText(text);
+        QTest::keyClick(form.EditStatus, Qt::Key_Return);
+        WaitForPostDone();
+    }
+    ASSERT_EQ(PostBodies().size(), 3);
+    EXPECT_FALSE(PostBodies().at(1).contains("remsgid"));
+    EXPECT_FALSE(PostBodies().at(2).contains("remsgid"));
 }
