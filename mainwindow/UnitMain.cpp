@@ -751,7 +751,7 @@ void TFormMain::FormCreate()
     ApplyFonts();
     ApplyListColors();
 
-    if (FSettings->Username().isEmpty() || FSettings->Password().isEmpty())
+    if (!FSettings->HasAccount())
         MenuExecutePrefsClick();
 
     const int seconds = FSettings->Interval() > 0 ? FSettings->Interval() : DefaultRefreshSeconds;

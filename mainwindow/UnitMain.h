@@ -34,6 +34,9 @@ class QTextEdit;
 class QTimer;
 class TRaderadWorker;
 
+// The settings both list merges read, copied from the settings object.
+TMergeSettings MergeSettingsOf(const TWrenPrefs &prefs);
+
 // The idle-time enabling of the actions, over plain data.
 enum class TFocusedControl { Other, EditName, RichEditText, EditStatus, ListViewFriends, ListViewMessage };
 
@@ -308,6 +311,8 @@ private:
     // The selection handler shared by both lists: fills the pane from `row`
     // of `list` (the list's own page must be the active one).
     void DetailSelectItem(TMainListView *list, int row);
+    // A double click or Enter in a list runs its action only while enabled.
+    void RunListAction(QAction *action);
     void ShowIcon(const QString &url);
     void IconArrived(const QString &url, const QPixmap &icon);
     // The selected row's record of the list, or null.

@@ -9,24 +9,10 @@
 #include <QAction>
 #include <QTabWidget>
 
-namespace {
-
-TMergeSettings MessageMergeSettings(const TWrenPrefs &settings)
-{
-    TMergeSettings merge;
-    merge.Username = settings.Username();
-    merge.EnableUnreadManager = settings.EnableUnreadManager();
-    merge.EnableBalloon = settings.EnableBalloon();
-    merge.EnableSort = settings.EnableSort();
-    merge.SndMessage = settings.SndMessage();
-    return merge;
-}
-
-} // namespace
 
 void TFormMain::StartMessagesFetch()
 {
-    if (FSettings->Username().isEmpty() || FSettings->Password().isEmpty())
+    if (!FSettings->HasAccount())
         return;
     SetStatusText(QStringLiteral("ダイレクト・メッセージ取得中..."));
     auto *worker = new TRaderadMessages(FSettings->Account());
@@ -49,7 +35,7 @@ void TFormMain::MessagesFetchDone(TRaderadWorker *sender, quint8 status)
         context.NewestTime = FNewestMessageTime;
         context.PageActive = PageControlList->currentWidget() == TabSheetMessage;
         context.HasSelection = ListViewMessage->SelectedRow() >= 0;
-        const TMergeResult result = FMessagesModel->Merge(*worker->Messages(), MessageMergeSettings(*FSettings),
+        const TMergeResult result = FMessagesModel->Merge(*worker->Messages(), MergeSettingsOf(*FSettings),
                                                           context, ListViewMessage);
         SetStatusText(result.StatusText);
         if (result.ShowBalloon && FTrayHost)
@@ -93,7 +79,5 @@ void TFormMain::ListViewMessageDblClick()
     default:
         return;
     }
-    ApplicationEventsMainIdle();
-    if (action->isEnabled())
-        action->trigger();
+    RunListAction(action);
 }

@@ -95,7 +95,7 @@ void TFormMain::ButtonPClick()
 
 void TFormMain::StartPost()
 {
-    if (FSettings->Username().isEmpty() || FSettings->Password().isEmpty())
+    if (!FSettings->HasAccount())
         return;
     if (FSettings->EnableUpdateBlock()) {
         EditStatus->setEnabled(false);

@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
 TMergeSettings MergeSettingsOf(const TWrenPrefs &prefs)
 {
     TMergeSettings settings;
@@ -36,6 +34,8 @@ TMergeSettings MergeSettingsOf(const TWrenPrefs &prefs)
     return settings;
 }
 
+namespace {
+
 TListColors ListColorsOf(const TWrenPrefs &prefs)
 {
     TListColors colors;
@@ -46,11 +46,6 @@ TListColors ListColorsOf(const TWrenPrefs &prefs)
     colors.ListReplyToColor = prefs.ListReplyToColor();
     colors.ListReplyToTextColor = prefs.ListReplyToTextColor();
     return colors;
-}
-
-bool HasAccount(const TWrenPrefs &prefs)
-{
-    return !prefs.Username().isEmpty() && !prefs.Password().isEmpty();
 }
 
 } // namespace
@@ -74,7 +69,7 @@ void TFormMain::WireTimeline()
 
 void TFormMain::StartFriendsFetch(int delay, bool thenFetchMessages)
 {
-    if (!HasAccount(*FSettings))
+    if (!FSettings->HasAccount())
         return;
     SetStatusText(QStringLiteral("フレンド・タイムライン取得中..."));
     auto *worker = new TRaderadFriends(FSettings->Account());
@@ -127,7 +122,7 @@ void TFormMain::FriendsFetchDone(TRaderadWorker *sender, quint8 status)
 
 void TFormMain::StartUserFetch()
 {
-    if (!HasAccount(*FSettings))
+    if (!FSettings->HasAccount())
         return;
     SetStatusText(QStringLiteral("ユーザ情報取得中..."));
     auto *worker = new TRaderadUser(FSettings->Account());
@@ -175,6 +170,14 @@ bool TFormMain::HasFriendEntry(const QString &id) const
     return FFriendsModel->HasFriendEntry(id);
 }
 
+void TFormMain::RunListAction(QAction *action)
+{
+    // The enabled states as the idle handler leaves them for this moment.
+    ApplicationEventsMainIdle();
+    if (action->isEnabled())
+        action->trigger();
+}
+
 void TFormMain::ListViewFriendsDblClick()
 {
     QAction *action = nullptr;
@@ -191,10 +194,7 @@ void TFormMain::ListViewFriendsDblClick()
     default:
         return;
     }
-    // The enabled states as the idle handler leaves them for this moment.
-    ApplicationEventsMainIdle();
-    if (action->isEnabled())
-        action->trigger();
+    RunListAction(action);
 }
 
 // ---------------------------------------------------------------------------

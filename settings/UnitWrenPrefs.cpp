@@ -104,15 +104,27 @@ QString TWrenPrefs::DefaultFileName(const QString &extension)
         name = QStringLiteral("wrenlet");
     name += extension;
 
-    // An installed copy cannot write beside itself: the user's
-    // configuration folder holds both files then.
-    QString dir = program.absolutePath();
-    if (!FolderWritable(dir)) {
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        if (!config.isEmpty())
-            dir = config;
-    }
+    const QString programDir = program.absolutePath();
+    const QString dir = SettingsFolder(programDir, FolderWritable(programDir),
+                                       QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     return QDir(dir).filePath(name);
+}
+
+QString TWrenPrefs::SettingsFolder(const QString &programDir, bool programDirWritable,
+                                   const QString &configDir)
+{
+    // An installed copy keeps each user's settings in that user's
+    // configuration folder, even when the program's folder could be written
+    // (root can write /usr/bin). A copy elsewhere (a build, an unpacked
+    // folder) keeps them beside itself, as long as it can write there.
+    const QString dir = QDir::cleanPath(programDir);
+    const auto under = [&dir](const QString &prefix) {
+        return dir == prefix || dir.startsWith(prefix + u'/');
+    };
+    const bool installed = under(QStringLiteral("/usr")) || under(QStringLiteral("/opt"));
+    if ((installed || !programDirWritable) && !configDir.isEmpty())
+        return configDir;
+    return programDir;
 }
 
 QString TWrenPrefs::DefaultIniFileName()

@@ -34,8 +34,8 @@ public:
 
 class TWrenPrefs {
 public:
-    // Files beside the program (or in the user's configuration folder when
-    // that folder cannot be written).
+    // Files beside the program, or in the user's configuration folder for an
+    // installed copy (see SettingsFolder).
     TWrenPrefs();
     // Explicit files, for tests and tools.
     TWrenPrefs(QString iniFileName, QString ngFileName);
@@ -59,11 +59,18 @@ public:
     QString ApiBaseUrl() const { return FApiBaseUrl; }    // "http://api.timelog.jp"
     QString SiteBaseUrl() const { return FSiteBaseUrl; }  // "http://timelog.jp/" (ends in "/")
     TServiceAccount Account() const;
+    // Requests are made only with both a user name and a password.
+    bool HasAccount() const { return !FUsername.isEmpty() && !FPassword.isEmpty(); }
 
     // Default INI and NG-word file names for this program (beside the program
     // file, else the configuration folder).
     static QString DefaultIniFileName();
     static QString DefaultNGFileName();
+    // The folder of both files: the program's folder for a built copy; the
+    // configuration folder (when known) for a copy installed under /usr or
+    // /opt, or one whose folder cannot be written.
+    static QString SettingsFolder(const QString &programDir, bool programDirWritable,
+                                  const QString &configDir);
 
     // The NG-word file's text: one word per line (CR LF, CR or LF); a break
     // at the end adds no word. Written with CR LF after every word.

@@ -6,6 +6,7 @@
 #include "UnitRowList.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -139,4 +140,28 @@ TEST_F(MessagesWindowTest, DoubleClickAndEnterFollowTheDoubleClickMode)
                   c.Expected == form.ActionDirectMessage);
     }
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(MessagesWindowTest, SelectingAMessageFillsTheDetailPaneOnItsOwnPage)
+{
+    TFormMain &form = StartSimForm();
+    Sim->AddEntry(QStringLiteral("dm"), QStringLiteral("yuki"), QStringLiteral("写真は http://example.com/a+b です"));
+    EXPECT_EQ(FetchMessages(form), QStringLiteral("ダイレクト・メッセージ取得終了"));
+    ASSERT_GT(form.FMessagesModel->Count(), 1);
+
+    // On the timeline page a message selection leaves the pane alone.
+    const QString shownBefore = form.EditName->text();
+    form.ListViewMessage->SelectRow(1);
+    EXPECT_EQ(form.EditName->text(), shownBefore);
+
+    // The message page shows the selected row, links coloured.
+    form.MenuMoveMessageClick();
+    form.ListViewMessage->SelectRow(0);
+    EXPECT_EQ(form.EditName->text(), QStringLiteral("田中ゆき(yuki)"));
+    EXPECT_EQ(form.RichEditText->DetailText(), QStringLiteral("写真は http://example.com/a+b です"));
+    EXPECT_EQ(form.RichEditText->FindLinkAt(10).Link, QStringLiteral("http://example.com/a"));
+    EXPECT_TRUE(form.LabelDateTime->isVisible());
+    // The icon of a message row arrives like a timeline row's.
+    WAIT_TRUE(!form.WebBrowserIconImage->pixmap().isNull());
+    EXPECT_EQ(form.WebBrowserIconImage->pixmap().size(), QSize(75, 75));
 }
