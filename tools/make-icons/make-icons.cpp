@@ -15,10 +15,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: make-icons FOLDER\n");
         return 2;
     }
+    // Only the sizes the drawing is made in: QIcon never scales a picture
+    // up, so a larger folder would hold a smaller picture.
     const QIcon icon = WrenletIcon();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const QSize &available : icon.availableSizes()) {
+        const int size = available.width();
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
-        if (!QDir().mkpath(dir) || !icon.pixmap(size, size).save(dir + QStringLiteral("/wrenlet.png"))) {
+        if (!QDir().mkpath(dir) || !icon.pixmap(available).save(dir + QStringLiteral("/wrenlet.png"))) {
             std::fprintf(stderr, "make-icons: cannot write %s\n", qPrintable(dir));
             return 1;
         }
