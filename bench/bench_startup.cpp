@@ -1,7 +1,13 @@
-// Start-up: the main window built, its settings read and the window shown
-// (offscreen), beside a bare Qt main window, so the figure reads as a ratio.
+// Start-up, offscreen, beside a bare Qt window so the figure reads as a ratio.
 // The account points at a closed port, so the first fetches end at once and
 // measure only the cost of starting them.
+//
+//   ProgramStart     program start to the main window drawn once: a bare Qt
+//                    window program and Wrenlet's start, each a process of
+//                    its own, one after the other; counters bare_ms,
+//                    wrenlet_ms and their ratio
+//   BareMainWindow,  the same windows built and shown inside one running
+//   FormMainStart    process (libraries loaded, fonts cached)
 #include "UnitMain.h"
 #include "UnitRaderadWorker.h"
 #include "UnitTrayHost.h"
@@ -9,9 +15,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -23,6 +31,57 @@ public:
     bool IsTrayAvailable() const override { return false; }
     void CloseProgram() override {}
 };
+
+const char SettingsText[] = "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\nSiteBaseUrl=http://127.0.0.1:1/\r\n"
+                           "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n";
+
+bool WriteSettings(const QString &ini)
+{
+    QFile file(ini);
+    return file.open(QIODevice::WriteOnly) && file.write(SettingsText) > 0;
+}
+
+// Milliseconds from the start of the program to its end; -1 when it failed.
+double RunProgram(const QString &program, const QStringList &arguments)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QProcess process;
+    // Its warnings (the same size-hint note) are not wanted; its exit code says enough.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ProgramStart(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("wrenlet.ini"));
+    if (!WriteSettings(ini)) {
+        state.SkipWithError("cannot write the settings file");
+        return;
+    }
+    const QStringList wrenletArgs{ini, dir.filePath(QStringLiteral("wrenlet.ban"))};
+    double bare = 0, wrenlet = 0;
+    for (auto _ : state) {
+        const double b = RunProgram(QStringLiteral(BENCH_BARE_WINDOW), {});
+        const double w = RunProgram(QStringLiteral(BENCH_WRENLET_WINDOW), wrenletArgs);
+        if (b < 0 || w < 0) {
+            state.SkipWithError("a start-up program failed");
+            return;
+        }
+        bare += b;
+        wrenlet += w;
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = bare / n;
+    state.counters["wrenlet_ms"] = wrenlet / n;
+    state.counters["ratio"] = wrenlet / bare;
+}
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareMainWindow(benchmark::State &state)
 {
@@ -39,12 +98,10 @@ void BM_FormMainStart(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("wrenlet.ini"));
-    QFile file(ini);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!WriteSettings(ini)) {
         state.SkipWithError("cannot write the settings file");
-    file.write("[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\nSiteBaseUrl=http://127.0.0.1:1/\r\n"
-               "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n");
-    file.close();
+        return;
+    }
     TSilentTrayHost tray;
     for (auto _ : state) {
         TFormMain window(&tray, ini, dir.filePath(QStringLiteral("wrenlet.ban")));
@@ -57,6 +114,15 @@ void BM_FormMainStart(benchmark::State &state)
 }
 BENCHMARK(BM_FormMainStart)->Unit(benchmark::kMillisecond);
 
+// The offscreen platform says this at every window with a size limit.
+QtMessageHandler StandardHandler = nullptr;
+
+void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("does not support propagateSizeHints")))
+        StandardHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,6 +130,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    StandardHandler = qInstallMessageHandler(DropSizeHintWarnings);
     TCurlGlobal curl;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
