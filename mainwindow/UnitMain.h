@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -318,6 +319,7 @@ private:
     // The selected row's record of the list, or null.
     const TFriendItem *SelectedFriend() const;
     const TMessageItem *SelectedMessage() const;
+    std::optional<QString> SelectedAuthorId() const;
     // Replaces the input line, focuses it, caret at the end.
     void SetInputLine(const QString &text);
     void OpenWebAddress(const QString &url);

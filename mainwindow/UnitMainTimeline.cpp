@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 TMergeSettings MergeSettingsOf(const TWrenPrefs &prefs)
 {
@@ -371,46 +372,33 @@ void TFormMain::ActionReplyExecute()
     }
 }
 
+// The author id of the row selected on the active page, or nothing.
+std::optional<QString> TFormMain::SelectedAuthorId() const
+{
+    if (PageControlList->currentWidget() == TabSheetTimeline) {
+        if (const TFriendItem *item = SelectedFriend())
+            return item->AuthorId;
+    } else if (PageControlList->currentWidget() == TabSheetMessage) {
+        if (const TMessageItem *message = SelectedMessage())
+            return message->AuthorId;
+    }
+    return std::nullopt;
+}
+
 void TFormMain::ActionDirectMessageExecute()
 {
     if (!EditStatus->isEnabled())
         return;
-    QString authorId;
-    if (PageControlList->currentWidget() == TabSheetTimeline) {
-        if (const TFriendItem *item = SelectedFriend())
-            authorId = item->AuthorId;
-        else
-            return;
-    } else if (PageControlList->currentWidget() == TabSheetMessage) {
-        if (const TMessageItem *message = SelectedMessage())
-            authorId = message->AuthorId;
-        else
-            return;
-    } else {
-        return;
-    }
-    SetInputLine(QStringLiteral("/D @") + authorId + QLatin1Char(' '));
+    if (const std::optional<QString> authorId = SelectedAuthorId())
+        SetInputLine(QStringLiteral("/D @") + *authorId + QLatin1Char(' '));
 }
 
 // The author's home page: the site's root with the author id as the whole
 // query, not encoded.
 void TFormMain::ActionFriendHomeExecute()
 {
-    QString authorId;
-    if (PageControlList->currentWidget() == TabSheetTimeline) {
-        if (const TFriendItem *item = SelectedFriend())
-            authorId = item->AuthorId;
-        else
-            return;
-    } else if (PageControlList->currentWidget() == TabSheetMessage) {
-        if (const TMessageItem *message = SelectedMessage())
-            authorId = message->AuthorId;
-        else
-            return;
-    } else {
-        return;
-    }
-    OpenWebAddress(FSettings->SiteBaseUrl() + QLatin1Char('?') + authorId);
+    if (const std::optional<QString> authorId = SelectedAuthorId())
+        OpenWebAddress(FSettings->SiteBaseUrl() + QLatin1Char('?') + *authorId);
 }
 
 void TFormMain::ActionRaderadExecute()

@@ -66,6 +66,13 @@ protected:
 
     void SetUp() override
     {
+        // A test that emptied the service leaves a fresh one to the next,
+        // so each test starts from the demo content.
+        if (Sim && SimCleared) {
+            TearDownTestSuite();
+            SetUpTestSuite();
+            SimCleared = false;
+        }
         ASSERT_NE(Sim, nullptr) << "timelog-sim did not start";
         Sim->Reset();
         ASSERT_TRUE(Dir.isValid());
@@ -138,6 +145,7 @@ protected:
     }
 
     static inline TSimProcess *Sim = nullptr;
+    static inline bool SimCleared = false;
     QTemporaryDir Dir;
     TBalloonTray Tray;
     std::unique_ptr<TFormMain> Form;
@@ -255,6 +263,7 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
 TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
 {
     Sim->Clear();
+    SimCleared = true;
     auto add = [](const QString &author, const QString &text, const QString &modified) {
         TSimEntryFields fields;
         fields.Author = author;
