@@ -1,5 +1,6 @@
 // The INI store: profile-API reading and in-place writing, CP932 files with
 // the UTF-8 fallback, and saving that never leaves a half-written file.
+#include "TestFiles.h"
 #include "UnitIniFile.h"
 
 #include <QFile>
@@ -9,24 +10,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TIniFile FromText(const QByteArray &bytes)
 {

@@ -1,5 +1,6 @@
 // The shared text helpers: percent-encoding, integer and date texts, entity
 // unescaping, password scrambling, colour texts and fonts in the INI file.
+#include "TestFiles.h"
 #include "UnitIniFile.h"
 #include "UnitUtil.h"
 
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 TEST(UrlEncode, KeepsOnlyLettersAndDigits)
 {

@@ -1,6 +1,7 @@
 // The settings object against real files: defaults, the readings of the INI
 // values, the save order, the password scrambling, the NG-word file, the
 // window placement and the failures of the files.
+#include "TestFiles.h"
 #include "UnitIniFile.h"
 #include "UnitWrenPrefs.h"
 
@@ -11,24 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class FakeWindow : public IWindowPlacement {
 public:
