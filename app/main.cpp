@@ -1,10 +1,10 @@
 // Program entry: the hidden tray host first (closing it ends the program),
 // then the main window, then the event loop. No arguments are read.
-#include "UnitAbout.h"
-#include "UnitMain.h"
-#include "UnitRaderadWorker.h"
-#include "UnitWrenIcon.h"
-#include "UnitWrenMain.h"
+#include "aboutdialog.h"
+#include "mainwindow.h"
+#include "servicerequest.h"
+#include "programicon.h"
+#include "trayhost.h"
 
 #include <QApplication>
 
@@ -15,14 +15,14 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Wren"));
     // The main window hides on close; only the tray host ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(WrenletIcon());
-    TCurlGlobal curl;
+    QApplication::setWindowIcon(wrenletIcon());
+    CurlGlobal curl;
 
-    TFormWrenMain formWrenMain;
-    formWrenMain.FormCreate();
-    TFormMain formMain(&formWrenMain);
-    formMain.SetAboutHandler(&TFormAbout::Execute);
-    formWrenMain.SetMainForm(&formMain);
-    formMain.FormCreate();
+    TrayHost formWrenMain;
+    formWrenMain.start();
+    MainWindow formMain(&formWrenMain);
+    formMain.setAboutHandler(&AboutDialog::execute);
+    formWrenMain.setMainForm(&formMain);
+    formMain.start();
     return app.exec();
 }

@@ -7,8 +7,8 @@
 //   MergeLayout/N    the same plus the view's deferred relayout and repaint
 //   MergeOld/N       a batch with one entry older than every row, so the sort
 //                    moves the whole list (the worst case)
-#include "UnitListDelegate.h"
-#include "UnitListModels.h"
+#include "listdelegate.h"
+#include "listmodels.h"
 
 #include <QApplication>
 #include <QTreeView>
@@ -18,36 +18,36 @@
 
 namespace {
 
-constexpr int BatchSize = 40;
+constexpr int batchSize = 40;
 
-size_t HeapInUse()
+size_t heapInUse()
 {
     return mallinfo2().uordblks;
 }
 
 // One entry as the service sends it: a numeric id, a Japanese name and text,
 // an icon address.
-TFriendItem MakeEntry(qint64 serial, TDateTime modified)
+TimelineEntry makeEntry(qint64 serial, DateTime modified)
 {
-    TFriendItem item;
-    item.Id = QString::number(100000000 + serial);
-    item.Modified = modified;
-    item.AuthorId = QStringLiteral("user%1").arg(serial % 997);
-    item.AuthorName = QStringLiteral("名前%1").arg(serial % 997);
-    item.Memo = QStringLiteral(">friend 今日はいい天気ですね。散歩に行ってきます。http://example.jp/%1 [日記]").arg(serial);
-    item.ToId = QStringLiteral("friend");
-    item.ImageUrl = QStringLiteral("http://image.example.jp/icon/user%1.jpg").arg(serial % 997);
+    TimelineEntry item;
+    item.id = QString::number(100000000 + serial);
+    item.modified = modified;
+    item.authorId = QStringLiteral("user%1").arg(serial % 997);
+    item.authorName = QStringLiteral("名前%1").arg(serial % 997);
+    item.memo = QStringLiteral(">friend 今日はいい天気ですね。散歩に行ってきます。http://example.jp/%1 [日記]").arg(serial);
+    item.toId = QStringLiteral("friend");
+    item.imageUrl = QStringLiteral("http://image.example.jp/icon/user%1.jpg").arg(serial % 997);
     return item;
 }
 
-TMergeSettings Settings()
+MergeSettings settings()
 {
-    TMergeSettings settings;
-    settings.Username = QStringLiteral("me");
-    settings.NGWordList = {QStringLiteral("広告"), QStringLiteral("spam")};
-    settings.EnableSort = true;
-    settings.EnableUnreadManager = false;
-    settings.SndStatus = true;
+    MergeSettings settings;
+    settings.username = QStringLiteral("me");
+    settings.ngWords = {QStringLiteral("広告"), QStringLiteral("spam")};
+    settings.enableSort = true;
+    settings.enableUnreadManager = false;
+    settings.sndStatus = true;
     return settings;
 }
 
@@ -55,90 +55,90 @@ TMergeSettings Settings()
 struct Timeline {
     explicit Timeline(int rows)
     {
-        const size_t before = HeapInUse();
-        Model = std::make_unique<TFriendsModel>();
+        const size_t before = heapInUse();
+        model = std::make_unique<TimelineModel>();
         {
-            TFriends first;
+            TimelineDocument first;
             for (int i = rows - 1; i >= 0; --i)
-                first.Add(MakeEntry(i, Minute(i)));
-            Newest = Model->Merge(first, Settings(), {0, true, true}).NewestTime;
+                first.add(makeEntry(i, minute(i)));
+            newest = model->merge(first, settings(), {0, true, true}).newestTime;
         }
-        Serial = rows;
-        ModelBytesPerRow = double(HeapInUse() - before) / rows;
+        nextSerial = rows;
+        modelBytesPerRow = double(heapInUse() - before) / rows;
 
-        const size_t beforeView = HeapInUse();
-        View = std::make_unique<QTreeView>();
-        View->setUniformRowHeights(true);
-        View->setRootIsDecorated(false);
-        View->setHeaderHidden(true);
-        View->setSelectionBehavior(QAbstractItemView::SelectRows);
-        View->setItemDelegate(new TListDelegate(View.get()));
-        View->setModel(Model.get());
-        View->setColumnWidth(0, 100);
-        View->resize(600, 400);
-        View->show();
-        View->selectionModel()->setCurrentIndex(Model->index(5, 0), QItemSelectionModel::ClearAndSelect
+        const size_t beforeView = heapInUse();
+        view = std::make_unique<QTreeView>();
+        view->setUniformRowHeights(true);
+        view->setRootIsDecorated(false);
+        view->setHeaderHidden(true);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setItemDelegate(new ListDelegate(view.get()));
+        view->setModel(model.get());
+        view->setColumnWidth(0, 100);
+        view->resize(600, 400);
+        view->show();
+        view->selectionModel()->setCurrentIndex(model->index(5, 0), QItemSelectionModel::ClearAndSelect
                                                                         | QItemSelectionModel::Rows);
         QCoreApplication::processEvents();
-        ViewBytesPerRow = double(HeapInUse() - beforeView) / rows;
+        viewBytesPerRow = double(heapInUse() - beforeView) / rows;
     }
 
-    static TDateTime Minute(qint64 serial) { return 45000.0 + double(serial) / 1440.0; }
+    static DateTime minute(qint64 serial) { return 45000.0 + double(serial) / 1440.0; }
 
     // 40 entries newer than every row, newest first.
-    TFriends NewBatch()
+    TimelineDocument newBatch()
     {
-        TFriends batch;
-        for (int i = BatchSize - 1; i >= 0; --i)
-            batch.Add(MakeEntry(Serial + i, Minute(Serial + i)));
-        Serial += BatchSize;
+        TimelineDocument batch;
+        for (int i = batchSize - 1; i >= 0; --i)
+            batch.add(makeEntry(nextSerial + i, minute(nextSerial + i)));
+        nextSerial += batchSize;
         return batch;
     }
 
     // The same with the last entry older than every row.
-    TFriends BatchWithOldEntry()
+    TimelineDocument batchWithOldEntry()
     {
-        TFriends batch = NewBatch();
-        TFriends mixed;
-        for (int i = 0; i < batch.Count() - 1; ++i)
-            mixed.Add(batch.Items(i));
-        const qint64 serial = Serial++;
-        mixed.Add(MakeEntry(serial, Minute(-1 - serial)));
+        TimelineDocument batch = newBatch();
+        TimelineDocument mixed;
+        for (int i = 0; i < batch.count() - 1; ++i)
+            mixed.add(batch.items(i));
+        const qint64 serial = nextSerial++;
+        mixed.add(makeEntry(serial, minute(-1 - serial)));
         return mixed;
     }
 
-    void Merge(const TFriends &batch)
+    void merge(const TimelineDocument &batch)
     {
-        Newest = Model->Merge(batch, Settings(), {Newest, true, true}, View.get()).NewestTime;
+        newest = model->merge(batch, settings(), {newest, true, true}, view.get()).newestTime;
     }
 
-    std::unique_ptr<TFriendsModel> Model;
-    std::unique_ptr<QTreeView> View;
-    qint64 Serial = 0;
-    TDateTime Newest = 0;
-    double ModelBytesPerRow = 0;
-    double ViewBytesPerRow = 0;
+    std::unique_ptr<TimelineModel> model;
+    std::unique_ptr<QTreeView> view;
+    qint64 nextSerial = 0;
+    DateTime newest = 0;
+    double modelBytesPerRow = 0;
+    double viewBytesPerRow = 0;
 };
 
-enum class Kind { Merge, MergeLayout, MergeOld };
+enum class Kind { merge, MergeLayout, MergeOld };
 
-void RunMerges(benchmark::State &state, Kind kind)
+void runMerges(benchmark::State &state, Kind kind)
 {
     const int rows = int(state.range(0));
     auto timeline = std::make_unique<Timeline>(rows);
-    const double modelBytes = timeline->ModelBytesPerRow;
-    const double viewBytes = timeline->ViewBytesPerRow;
+    const double modelBytes = timeline->modelBytesPerRow;
+    const double viewBytes = timeline->viewBytesPerRow;
     for (auto _ : state) {
         state.PauseTiming();
         // Keep the list near its size: start again after it grew by a tenth.
-        if (timeline->Model->rowCount() > rows + rows / 10 + BatchSize) {
+        if (timeline->model->rowCount() > rows + rows / 10 + batchSize) {
             timeline.reset();
             timeline = std::make_unique<Timeline>(rows);
         }
-        const TFriends batch = kind == Kind::MergeOld ? timeline->BatchWithOldEntry() : timeline->NewBatch();
+        const TimelineDocument batch = kind == Kind::MergeOld ? timeline->batchWithOldEntry() : timeline->newBatch();
         state.ResumeTiming();
 
-        timeline->Merge(batch);
+        timeline->merge(batch);
         if (kind == Kind::MergeLayout)
             QCoreApplication::processEvents();
 
@@ -152,9 +152,9 @@ void RunMerges(benchmark::State &state, Kind kind)
     state.counters["view_B_per_row"] = viewBytes;
 }
 
-void BM_Merge(benchmark::State &state) { RunMerges(state, Kind::Merge); }
-void BM_MergeLayout(benchmark::State &state) { RunMerges(state, Kind::MergeLayout); }
-void BM_MergeOld(benchmark::State &state) { RunMerges(state, Kind::MergeOld); }
+void BM_Merge(benchmark::State &state) { runMerges(state, Kind::merge); }
+void BM_MergeLayout(benchmark::State &state) { runMerges(state, Kind::MergeLayout); }
+void BM_MergeOld(benchmark::State &state) { runMerges(state, Kind::MergeOld); }
 
 BENCHMARK(BM_Merge)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MergeLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
-// TFriends::ParseXml of a full timeline (40 entries, the service's escaping)
+// TimelineDocument::parseXml of a full timeline (40 entries, the service's escaping)
 // beside a bare libxml2 parse of the same bytes: what the record reading and
 // the memo rewriting cost on top of the parser.
-#include "UnitFriends.h"
+#include "timelinedocument.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -31,7 +31,7 @@ QByteArray Timeline(int entries)
     return doc + "</response>\n";
 }
 
-const QByteArray &Document()
+const QByteArray &document()
 {
     static const QByteArray doc = Timeline(40);
     return doc;
@@ -39,12 +39,12 @@ const QByteArray &Document()
 
 void BM_FriendsParseXml(benchmark::State &state)
 {
-    const QByteArray &doc = Document();
+    const QByteArray &doc = document();
     for (auto _ : state) {
-        TFriends friends;
-        bool ok = friends.ParseXml(doc);
+        TimelineDocument friends;
+        bool ok = friends.parseXml(doc);
         benchmark::DoNotOptimize(ok);
-        if (!ok || friends.Count() != 40)
+        if (!ok || friends.count() != 40)
             state.SkipWithError("timeline did not parse");
     }
     state.SetBytesProcessed(state.iterations() * doc.size());
@@ -53,7 +53,7 @@ BENCHMARK(BM_FriendsParseXml);
 
 void BM_BareLibxml2Parse(benchmark::State &state)
 {
-    const QByteArray &doc = Document();
+    const QByteArray &doc = document();
     for (auto _ : state) {
         xmlDocPtr parsed = xmlReadMemory(doc.constData(), int(doc.size()), nullptr, nullptr,
                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

@@ -8,9 +8,9 @@
 //                    wrenlet_ms and their ratio
 //   BareMainWindow,  the same windows built and shown inside one running
 //   FormMainStart    process (libraries loaded, fonts cached)
-#include "UnitMain.h"
-#include "UnitRaderadWorker.h"
-#include "UnitTrayHost.h"
+#include "mainwindow.h"
+#include "servicerequest.h"
+#include "trayhostinterface.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,26 +23,26 @@
 
 namespace {
 
-class TSilentTrayHost : public ITrayHost {
+class SilentTrayHost : public TrayHostInterface {
 public:
-    void ShowIcon() override {}
-    void SetTip(const QString &) override {}
-    void ShowBalloon(TBalloonIconKind, const QString &, const QString &) override {}
-    bool IsTrayAvailable() const override { return false; }
-    void CloseProgram() override {}
+    void showIcon() override {}
+    void setTip(const QString &) override {}
+    void showBalloon(BalloonIcon, const QString &, const QString &) override {}
+    bool isTrayAvailable() const override { return false; }
+    void closeProgram() override {}
 };
 
 const char SettingsText[] = "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\nSiteBaseUrl=http://127.0.0.1:1/\r\n"
                            "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n";
 
-bool WriteSettings(const QString &ini)
+bool writeSettings(const QString &ini)
 {
     QFile file(ini);
     return file.open(QIODevice::WriteOnly) && file.write(SettingsText) > 0;
 }
 
 // Milliseconds from the start of the program to its end; -1 when it failed.
-double RunProgram(const QString &program, const QStringList &arguments)
+double runProgram(const QString &program, const QStringList &arguments)
 {
     const auto start = std::chrono::steady_clock::now();
     QProcess process;
@@ -60,15 +60,15 @@ void BM_ProgramStart(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("wrenlet.ini"));
-    if (!WriteSettings(ini)) {
+    if (!writeSettings(ini)) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
     const QStringList wrenletArgs{ini, dir.filePath(QStringLiteral("wrenlet.ban"))};
     double bare = 0, wrenlet = 0;
     for (auto _ : state) {
-        const double b = RunProgram(QStringLiteral(BENCH_BARE_WINDOW), {});
-        const double w = RunProgram(QStringLiteral(BENCH_WRENLET_WINDOW), wrenletArgs);
+        const double b = runProgram(QStringLiteral(BENCH_BARE_WINDOW), {});
+        const double w = runProgram(QStringLiteral(BENCH_WRENLET_WINDOW), wrenletArgs);
         if (b < 0 || w < 0) {
             state.SkipWithError("a start-up program failed");
             return;
@@ -98,29 +98,29 @@ void BM_FormMainStart(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("wrenlet.ini"));
-    if (!WriteSettings(ini)) {
+    if (!writeSettings(ini)) {
         state.SkipWithError("cannot write the settings file");
         return;
     }
-    TSilentTrayHost tray;
+    SilentTrayHost tray;
     for (auto _ : state) {
-        TFormMain window(&tray, ini, dir.filePath(QStringLiteral("wrenlet.ban")));
-        window.FormCreate();
+        MainWindow window(&tray, ini, dir.filePath(QStringLiteral("wrenlet.ban")));
+        window.start();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
         state.PauseTiming();
-        TRaderadWorker::StopAll();
+        ServiceRequest::stopAll();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FormMainStart)->Unit(benchmark::kMillisecond);
 
 // The offscreen platform says this at every window with a size limit.
-QtMessageHandler StandardHandler = nullptr;
+QtMessageHandler standardHandler = nullptr;
 
-void DropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (!message.contains(QLatin1String("does not support propagateSizeHints")))
-        StandardHandler(type, context, message);
+        standardHandler(type, context, message);
 }
 
 } // namespace
@@ -130,8 +130,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    StandardHandler = qInstallMessageHandler(DropSizeHintWarnings);
-    TCurlGlobal curl;
+    standardHandler = qInstallMessageHandler(dropSizeHintWarnings);
+    CurlGlobal curl;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

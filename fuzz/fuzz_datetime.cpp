@@ -1,6 +1,6 @@
-// ParseDateTimeText over any text: a value or a conversion error, and a
+// parseDateTimeText over any text: a value or a conversion error, and a
 // value always names a real date and time.
-#include "UnitUtil.h"
+#include "util.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
-        const TDateTime value = ParseDateTimeText(text);
+        const DateTime value = parseDateTimeText(text);
         if (!QDateTimeFromDateTime(value).isValid())
             abort();
-    } catch (const EConvertError &) {
+    } catch (const ConvertError &) {
     }
     return 0;
 }

@@ -1,6 +1,6 @@
-// IsNumber over any text, checked against a plain reading of the decimal
+// isNumber over any text, checked against a plain reading of the decimal
 // and hexadecimal forms.
-#include "UnitUtil.h"
+#include "util.h"
 
 #include <QRegularExpression>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace {
 
-QString WithoutLeadingZeros(QString digits)
+QString withoutLeadingZeros(QString digits)
 {
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     qint32 value = 0;
-    const bool ok = StrToIntDef(text, value);
-    if (ok != IsNumber(text))
+    const bool ok = strToIntDef(text, value);
+    if (ok != isNumber(text))
         abort();
 
     static const QRegularExpression decimal(QStringLiteral("\\A *([+-]?)([0-9]+)\\z"));
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool expectOk = false;
     qint64 expected = 0;
     if (const auto m = decimal.match(text); m.hasMatch()) {
-        const QString digits = WithoutLeadingZeros(m.captured(2));
+        const QString digits = withoutLeadingZeros(m.captured(2));
         bool fits = false;
         const qint64 magnitude = digits.size() <= 12 ? digits.toLongLong(&fits) : 0;
         const bool negative = m.captured(1) == QStringLiteral("-");
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         expectOk = fits && expected >= INT32_MIN && expected <= INT32_MAX;
     } else if (const auto h = hex.match(text); h.hasMatch()) {
         bool fits = false;
-        const QString digits = WithoutLeadingZeros(h.captured(2));
+        const QString digits = withoutLeadingZeros(h.captured(2));
         const quint64 bits = digits.size() <= 12 ? digits.toULongLong(&fits, 16) : 0;
         expectOk = fits && bits <= 0xFFFFFFFFull;
         quint32 v = quint32(bits);

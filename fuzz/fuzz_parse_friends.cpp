@@ -1,13 +1,13 @@
-// TFriends::ParseXml over arbitrary answer bodies: it must return, never crash,
+// TimelineDocument::parseXml over arbitrary answer bodies: it must return, never crash,
 // never read outside the document.
-#include "UnitFriends.h"
+#include "timelinedocument.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TFriends list;
-    list.ParseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    TimelineDocument list;
+    list.parseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }

@@ -1,13 +1,13 @@
-// TMessages::ParseXml over arbitrary answer bodies: it must return, never crash,
+// DirectMessageDocument::parseXml over arbitrary answer bodies: it must return, never crash,
 // never read outside the document.
-#include "UnitMessages.h"
+#include "directmessagedocument.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TMessages list;
-    list.ParseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    DirectMessageDocument list;
+    list.parseXml(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }

@@ -1,11 +1,11 @@
 // Wrenlet's start as the program does it (tray host, main window, settings,
 // first fetches), ending as soon as the main window is drawn once.
 // Usage: wrenlet_window INI_FILE NG_FILE
-#include "UnitAbout.h"
-#include "UnitMain.h"
-#include "UnitRaderadWorker.h"
-#include "UnitWrenIcon.h"
-#include "UnitWrenMain.h"
+#include "aboutdialog.h"
+#include "mainwindow.h"
+#include "servicerequest.h"
+#include "programicon.h"
+#include "trayhost.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -20,15 +20,15 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("wrenlet"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Wren"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(WrenletIcon());
-    TCurlGlobal curl;
+    QApplication::setWindowIcon(wrenletIcon());
+    CurlGlobal curl;
 
-    TFormWrenMain formWrenMain;
-    formWrenMain.FormCreate();
-    TFormMain formMain(&formWrenMain, args[1], args[2]);
-    formMain.SetAboutHandler(&TFormAbout::Execute);
-    formWrenMain.SetMainForm(&formMain);
-    formMain.FormCreate();
+    TrayHost formWrenMain;
+    formWrenMain.start();
+    MainWindow formMain(&formWrenMain, args[1], args[2]);
+    formMain.setAboutHandler(&AboutDialog::execute);
+    formWrenMain.setMainForm(&formMain);
+    formMain.start();
     while (!formMain.windowHandle() || !formMain.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     formMain.repaint();

@@ -1,7 +1,7 @@
 // The hidden tray host: its menu, the tip and balloon limits, the no-tray
 // fallback, restoring the window and ending the program.
-#include "UnitMain.h"
-#include "UnitWrenMain.h"
+#include "mainwindow.h"
+#include "trayhost.h"
 
 #include <QAction>
 #include <QFile>
@@ -28,123 +28,123 @@ class TrayHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        QFile ini(Dir.filePath(QStringLiteral("wrenlet.ini")));
+        ASSERT_TRUE(m_dir.isValid());
+        QFile ini(m_dir.filePath(QStringLiteral("wrenlet.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n"
                   "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\n");
         ini.close();
-        Host.SetQuitHandler([this] { ++Quits; });
-        Host.FormCreate();
+        host.setQuitHandler([this] { ++quits; });
+        host.start();
     }
 
-    TFormMain &StartMainForm()
+    MainWindow &startMainForm()
     {
-        Form = std::make_unique<TFormMain>(&Host, Dir.filePath(QStringLiteral("wrenlet.ini")),
-                                           Dir.filePath(QStringLiteral("wrenlet.ban")));
-        Form->SetErrorHandler([](const QString &) {});
-        Host.SetMainForm(Form.get());
-        Form->FormCreate();
-        return *Form;
+        form = std::make_unique<MainWindow>(&host, m_dir.filePath(QStringLiteral("wrenlet.ini")),
+                                           m_dir.filePath(QStringLiteral("wrenlet.ban")));
+        form->setErrorHandler([](const QString &) {});
+        host.setMainForm(form.get());
+        form->start();
+        return *form;
     }
 
-    QTemporaryDir Dir;
-    TFormWrenMain Host;
-    std::unique_ptr<TFormMain> Form;
-    int Quits = 0;
+    QTemporaryDir m_dir;
+    TrayHost host;
+    std::unique_ptr<MainWindow> form;
+    int quits = 0;
 };
 
 } // namespace
 
 TEST_F(TrayHostTest, IsAHiddenFormWithTheExitMenu)
 {
-    EXPECT_EQ(Host.objectName(), QStringLiteral("FormWrenMain"));
-    EXPECT_FALSE(Host.isVisible());
-    EXPECT_EQ(Host.TrayIconMain->contextMenu(), Host.PopupMenuTasktray);
-    EXPECT_EQ(Host.PopupMenuTasktray->objectName(), QStringLiteral("PopupMenuTasktray"));
-    ASSERT_EQ(Host.PopupMenuTasktray->actions().size(), 1);
-    EXPECT_EQ(Host.PopupMenuTasktray->actions().first(), Host.PopupMenuExit);
-    EXPECT_EQ(Host.PopupMenuExit->text(), QStringLiteral("終了(&X)"));
-    EXPECT_FALSE(Host.TrayIconMain->icon().isNull());
+    EXPECT_EQ(host.objectName(), QStringLiteral("trayHost"));
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_EQ(host.m_trayIcon->contextMenu(), host.m_trayMenu);
+    EXPECT_EQ(host.m_trayMenu->objectName(), QStringLiteral("trayMenu"));
+    ASSERT_EQ(host.m_trayMenu->actions().size(), 1);
+    EXPECT_EQ(host.m_trayMenu->actions().first(), host.m_trayQuitAction);
+    EXPECT_EQ(host.m_trayQuitAction->text(), QStringLiteral("終了(&X)"));
+    EXPECT_FALSE(host.m_trayIcon->icon().isNull());
 }
 
 TEST_F(TrayHostTest, TheTipIsCutTo63BytesOnACharacterBoundary)
 {
-    struct TRow {
-        QString Tip;
-        QString Shown;
+    struct Row {
+        QString tip;
+        QString shown;
     };
     const QString a(1, QChar(0x3042));  // two bytes in CP932
-    const TRow rows[] = {
+    const Row rows[] = {
         {QStringLiteral("Wrenlet Ver0.61"), QStringLiteral("Wrenlet Ver0.61")},
         {QString(70, QLatin1Char('x')), QString(63, QLatin1Char('x'))},
         {QStringLiteral("x") + a.repeated(31), QStringLiteral("x") + a.repeated(31)},     // exactly 63
         {QStringLiteral("xx") + a.repeated(31), QStringLiteral("xx") + a.repeated(30)},   // never half
     };
-    for (const TRow &row : rows) {
-        Host.SetTip(row.Tip);
-        EXPECT_EQ(Host.TrayIconMain->toolTip(), row.Shown);
+    for (const Row &row : rows) {
+        host.setTip(row.tip);
+        EXPECT_EQ(host.m_trayIcon->toolTip(), row.shown);
     }
 }
 
 TEST_F(TrayHostTest, WithoutATrayBalloonsAreNoticesOrNothing)
 {
     // Offscreen (like a desktop without a notification area) has no tray.
-    EXPECT_EQ(Host.IsTrayAvailable(), QSystemTrayIcon::isSystemTrayAvailable());
-    ASSERT_FALSE(Host.IsTrayAvailable());
-    Host.ShowIcon();
-    Host.ShowBalloon(TBalloonIconKind::biifInfo, QStringLiteral("Timelog:新着フレンド・タイムライン"),
+    EXPECT_EQ(host.isTrayAvailable(), QSystemTrayIcon::isSystemTrayAvailable());
+    ASSERT_FALSE(host.isTrayAvailable());
+    host.showIcon();
+    host.showBalloon(BalloonIcon::Information, QStringLiteral("Timelog:新着フレンド・タイムライン"),
                      QString(400, QChar(0x3042)));
-    Host.ShowBalloon(TBalloonIconKind::biifInfo, QString(), QString());
-    EXPECT_EQ(Quits, 0);
+    host.showBalloon(BalloonIcon::Information, QString(), QString());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(TrayHostTest, ClosingRunsTheShutdownOnceAndQuits)
 {
-    TFormMain &form = StartMainForm();
-    Host.close();
-    EXPECT_TRUE(form.Closing());
-    EXPECT_EQ(Quits, 1);
-    QFile ini(Dir.filePath(QStringLiteral("wrenlet.ini")));
+    MainWindow &form = startMainForm();
+    host.close();
+    EXPECT_TRUE(form.closing());
+    EXPECT_EQ(quits, 1);
+    QFile ini(m_dir.filePath(QStringLiteral("wrenlet.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("[FormMain]"));
 
     // The file menu and the tray menu after the end change nothing.
-    Host.PopupMenuExit->trigger();
-    form.MenuFileExitClick();
-    EXPECT_EQ(Quits, 1);
+    host.m_trayQuitAction->trigger();
+    form.quit();
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(TrayHostTest, TheTrayMenuAndTheFileMenuEndTheProgram)
 {
-    TFormMain &form = StartMainForm();
-    form.findChild<QAction *>(QStringLiteral("MenuFileExit"))->trigger();
-    EXPECT_TRUE(form.Closing());
-    EXPECT_EQ(Quits, 1);
+    MainWindow &form = startMainForm();
+    form.findChild<QAction *>(QStringLiteral("quitAction"))->trigger();
+    EXPECT_TRUE(form.closing());
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(TrayHostTest, WithoutATrayClosingTheWindowEndsTheProgram)
 {
-    TFormMain &form = StartMainForm();
-    ASSERT_TRUE(form.Settings().MinimizeOnClose());  // the default
+    MainWindow &form = startMainForm();
+    ASSERT_TRUE(form.settings().minimizeOnClose());  // the default
     form.close();
-    EXPECT_TRUE(form.Closing());
-    EXPECT_EQ(Quits, 1);
+    EXPECT_TRUE(form.closing());
+    EXPECT_EQ(quits, 1);
 }
 
 TEST_F(TrayHostTest, ClickAndDoubleClickBringTheWindowBack)
 {
-    TFormMain &form = StartMainForm();
+    MainWindow &form = startMainForm();
     for (int click = 0; click < 2; ++click) {
         form.hide();
         ASSERT_FALSE(form.isVisible());
-        click == 0 ? Host.TrayIconMainClick() : Host.TrayIconMainDblClick();
+        click == 0 ? host.onTrayClicked() : host.onTrayDoubleClicked();
         WAIT_TRUE(form.isVisible());
         EXPECT_FALSE(form.isMinimized());
-        EXPECT_FALSE(Host.isVisible());
+        EXPECT_FALSE(host.isVisible());
     }
     form.showMinimized();
     QTest::qWait(20);
-    Host.TrayIconMainClick();
+    host.onTrayClicked();
     WAIT_TRUE(!form.isMinimized());
 }

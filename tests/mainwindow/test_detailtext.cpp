@@ -1,6 +1,6 @@
 // The entry text of the detail pane: link colouring, the pointer over links,
 // and the double click that opens a link.
-#include "UnitDetailText.h"
+#include "entrytextedit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,67 +13,67 @@
 
 namespace {
 
-const QColor Navy(0, 0, 128);
+const QColor navy(0, 0, 128);
 
 class DetailTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Edit.resize(520, 320);
-        Edit.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+        edit.resize(520, 320);
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     }
 
     // The format of the character at a 0-based index.
-    QTextCharFormat FormatAt(int index) const
+    QTextCharFormat formatAt(int index) const
     {
-        QTextCursor cursor(Edit.document());
+        QTextCursor cursor(edit.document());
         cursor.setPosition(index + 1);
         return cursor.charFormat();
     }
 
-    bool IsLink(int index) const
+    bool isLink(int index) const
     {
-        const QTextCharFormat format = FormatAt(index);
-        return format.foreground().color() == Navy && format.fontUnderline();
+        const QTextCharFormat format = formatAt(index);
+        return format.foreground().color() == navy && format.fontUnderline();
     }
 
     // The middle of the character at a 0-based index, in viewport coordinates.
-    QPoint PointOf(int index) const
+    QPoint pointOf(int index) const
     {
-        QTextCursor cursor(Edit.document());
+        QTextCursor cursor(edit.document());
         cursor.setPosition(index);
-        const QRect left = Edit.cursorRect(cursor);
+        const QRect left = edit.cursorRect(cursor);
         cursor.setPosition(index + 1);
-        const QRect right = Edit.cursorRect(cursor);
+        const QRect right = edit.cursorRect(cursor);
         EXPECT_EQ(left.top(), right.top()) << "character " << index << " ends its line";
         return {(left.x() + right.x()) / 2, left.center().y()};
     }
 
-    void MoveTo(const QPoint &pos)
+    void moveTo(const QPoint &pos)
     {
-        QMouseEvent move(QEvent::MouseMove, pos, Edit.viewport()->mapToGlobal(pos), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, pos, edit.viewport()->mapToGlobal(pos), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(Edit.viewport(), &move);
+        QApplication::sendEvent(edit.viewport(), &move);
     }
 
-    Qt::CursorShape Pointer() const { return Edit.viewport()->cursor().shape(); }
+    Qt::CursorShape pointer() const { return edit.viewport()->cursor().shape(); }
 
-    void DoubleClick(const QPoint &pos)
+    void doubleClick(const QPoint &pos)
     {
-        QTest::mouseClick(Edit.viewport(), Qt::LeftButton, {}, pos);
-        QTest::mouseDClick(Edit.viewport(), Qt::LeftButton, {}, pos);
-        QTest::mouseRelease(Edit.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, pos);
+        QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, pos);
     }
 
-    TDetailTextEdit Edit;
+    EntryTextEdit edit;
 };
 
 } // namespace
 
-TEST(NormalizeLineBreaks, EveryBreakIsOneCharacter)
+TEST(normalizeLineBreaks, EveryBreakIsOneCharacter)
 {
-    EXPECT_EQ(NormalizeLineBreaks(QStringLiteral("a\r\nb\rc\nd\r\n\r\ne")), QStringLiteral("a\nb\nc\nd\n\ne"));
+    EXPECT_EQ(normalizeLineBreaks(QStringLiteral("a\r\nb\rc\nd\r\n\r\ne")), QStringLiteral("a\nb\nc\nd\n\ne"));
 }
 
 TEST_F(DetailTextTest, LinksAreNavyAndUnderlinedAndNothingElse)
@@ -96,9 +96,9 @@ TEST_F(DetailTextTest, LinksAreNavyAndUnderlinedAndNothingElse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        Edit.SetDetailText(c.text);
-        const QString shown = Edit.DetailText();
-        EXPECT_EQ(shown, NormalizeLineBreaks(c.text));
+        edit.setDetailText(c.text);
+        const QString shown = edit.detailText();
+        EXPECT_EQ(shown, normalizeLineBreaks(c.text));
         QList<bool> expected(shown.size(), false);
         int from = 0;
         for (const QString &link : c.links) {
@@ -111,10 +111,10 @@ TEST_F(DetailTextTest, LinksAreNavyAndUnderlinedAndNothingElse)
         for (int i = 0; i < shown.size(); ++i) {
             if (shown[i] == QLatin1Char('\n'))
                 continue;
-            EXPECT_EQ(IsLink(i), expected[i]) << "at " << i;
+            EXPECT_EQ(isLink(i), expected[i]) << "at " << i;
         }
         // The selection stays on the last coloured link.
-        const QTextCursor caret = Edit.textCursor();
+        const QTextCursor caret = edit.textCursor();
         if (c.links.isEmpty()) {
             EXPECT_FALSE(caret.hasSelection());
         } else {
@@ -125,77 +125,77 @@ TEST_F(DetailTextTest, LinksAreNavyAndUnderlinedAndNothingElse)
 
 TEST_F(DetailTextTest, NextTextStartsWithTheDefaultFormat)
 {
-    Edit.SetDetailText(QStringLiteral("ends with http://a.jp/"));
-    Edit.SetDetailText(QStringLiteral("plain words"));
+    edit.setDetailText(QStringLiteral("ends with http://a.jp/"));
+    edit.setDetailText(QStringLiteral("plain words"));
     for (int i = 0; i < 11; ++i)
-        EXPECT_FALSE(IsLink(i) || FormatAt(i).fontUnderline()) << "at " << i;
+        EXPECT_FALSE(isLink(i) || formatAt(i).fontUnderline()) << "at " << i;
 }
 
 TEST_F(DetailTextTest, UndoCannotTakeBackTheShownTextOrItsColours)
 {
-    Edit.SetDetailText(QStringLiteral("first http://a.jp/"));
-    Edit.SetDetailText(QStringLiteral("second http://b.jp/"));
-    Edit.undo();
-    EXPECT_EQ(Edit.DetailText(), QStringLiteral("second http://b.jp/"));
-    EXPECT_TRUE(IsLink(7));
+    edit.setDetailText(QStringLiteral("first http://a.jp/"));
+    edit.setDetailText(QStringLiteral("second http://b.jp/"));
+    edit.undo();
+    EXPECT_EQ(edit.detailText(), QStringLiteral("second http://b.jp/"));
+    EXPECT_TRUE(isLink(7));
 }
 
 TEST_F(DetailTextTest, MarkupIsShownAsItStands)
 {
     const QString text = QStringLiteral("<b>bold</b> &amp; <a href=\"http://a.jp/\">x</a>");
-    Edit.SetDetailText(text);
-    EXPECT_EQ(Edit.toPlainText(), text);
-    EXPECT_FALSE(FormatAt(4).font().bold());
-    EXPECT_FALSE(FormatAt(4).isAnchor());
+    edit.setDetailText(text);
+    EXPECT_EQ(edit.toPlainText(), text);
+    EXPECT_FALSE(formatAt(4).font().bold());
+    EXPECT_FALSE(formatAt(4).isAnchor());
 }
 
 TEST_F(DetailTextTest, HandOverALinkArrowElsewhere)
 {
-    Edit.SetDetailText(QStringLiteral("see http://example.com/page now"));
+    edit.setDetailText(QStringLiteral("see http://example.com/page now"));
     const int link = 4;
     const int blankAfter = link + 23;   // "http://example.com/page"
-    EXPECT_EQ(Edit.DetailText()[blankAfter], QLatin1Char(' '));
+    EXPECT_EQ(edit.detailText()[blankAfter], QLatin1Char(' '));
 
-    MoveTo(PointOf(0));
-    EXPECT_EQ(Pointer(), Qt::ArrowCursor);
-    MoveTo(PointOf(link + 10));
-    EXPECT_EQ(Pointer(), Qt::PointingHandCursor);
-    MoveTo(PointOf(link));
-    EXPECT_EQ(Pointer(), Qt::PointingHandCursor);
-    MoveTo(PointOf(blankAfter - 1));
-    EXPECT_EQ(Pointer(), Qt::PointingHandCursor);
-    MoveTo(PointOf(blankAfter));
-    EXPECT_EQ(Pointer(), Qt::ArrowCursor);
+    moveTo(pointOf(0));
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
+    moveTo(pointOf(link + 10));
+    EXPECT_EQ(pointer(), Qt::PointingHandCursor);
+    moveTo(pointOf(link));
+    EXPECT_EQ(pointer(), Qt::PointingHandCursor);
+    moveTo(pointOf(blankAfter - 1));
+    EXPECT_EQ(pointer(), Qt::PointingHandCursor);
+    moveTo(pointOf(blankAfter));
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
     // Below the text there is no character.
-    MoveTo(QPoint(PointOf(link + 10).x(), Edit.viewport()->height() - 2));
-    EXPECT_EQ(Pointer(), Qt::ArrowCursor);
+    moveTo(QPoint(pointOf(link + 10).x(), edit.viewport()->height() - 2));
+    EXPECT_EQ(pointer(), Qt::ArrowCursor);
 }
 
 TEST_F(DetailTextTest, DoubleClickOpensTheLinkAndLeavesTheCaretAtItsStart)
 {
-    Edit.SetDetailText(QStringLiteral("see http://example.com/page now"));
-    QSignalSpy open(&Edit, &TDetailTextEdit::OpenLink);
+    edit.setDetailText(QStringLiteral("see http://example.com/page now"));
+    QSignalSpy open(&edit, &EntryTextEdit::openLink);
 
     // A single click does nothing special.
-    QTest::mouseClick(Edit.viewport(), Qt::LeftButton, {}, PointOf(12));
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pointOf(12));
     EXPECT_EQ(open.count(), 0);
-    EXPECT_FALSE(Edit.textCursor().hasSelection());
+    EXPECT_FALSE(edit.textCursor().hasSelection());
 
-    DoubleClick(PointOf(12));
+    doubleClick(pointOf(12));
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open.at(0).at(0).toString(), QStringLiteral("http://example.com/page"));
-    EXPECT_FALSE(Edit.textCursor().hasSelection());
-    EXPECT_EQ(Edit.textCursor().position(), 4);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
+    EXPECT_EQ(edit.textCursor().position(), 4);
 }
 
 TEST_F(DetailTextTest, DoubleClickOnOrdinaryTextSelectsNothing)
 {
-    Edit.SetDetailText(QStringLiteral("ordinary words HTTP://example.com/ here"));
-    QSignalSpy open(&Edit, &TDetailTextEdit::OpenLink);
+    edit.setDetailText(QStringLiteral("ordinary words HTTP://example.com/ here"));
+    QSignalSpy open(&edit, &EntryTextEdit::openLink);
     for (int index : {3, 20}) {   // a word; the capital prefix, no link
         SCOPED_TRACE(index);
-        DoubleClick(PointOf(index));
-        EXPECT_FALSE(Edit.textCursor().hasSelection());
+        doubleClick(pointOf(index));
+        EXPECT_FALSE(edit.textCursor().hasSelection());
     }
     EXPECT_EQ(open.count(), 0);
 }
@@ -204,36 +204,36 @@ TEST_F(DetailTextTest, LongLinkOpensOnlyItsFirst256Characters)
 {
     const QString link = QStringLiteral("http://example.com/") + QString(281, QLatin1Char('b'));
     ASSERT_EQ(link.size(), 300);
-    Edit.SetDetailText(link);
-    QSignalSpy open(&Edit, &TDetailTextEdit::OpenLink);
-    DoubleClick(PointOf(8));
+    edit.setDetailText(link);
+    QSignalSpy open(&edit, &EntryTextEdit::openLink);
+    doubleClick(pointOf(8));
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open.at(0).at(0).toString(), link.left(256));
-    EXPECT_EQ(Edit.textCursor().position(), 0);
-    EXPECT_FALSE(Edit.textCursor().hasSelection());
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    EXPECT_FALSE(edit.textCursor().hasSelection());
 }
 
 TEST_F(DetailTextTest, PointerTestsFollowTheUsersEdits)
 {
-    Edit.SetDetailText(QStringLiteral("go http://a.jp/x"));
-    QTextCursor cursor(Edit.document());
+    edit.setDetailText(QStringLiteral("go http://a.jp/x"));
+    QTextCursor cursor(edit.document());
     cursor.insertText(QStringLiteral("日本語で "));
-    const int start = int(Edit.DetailText().indexOf(QStringLiteral("http")));
+    const int start = int(edit.detailText().indexOf(QStringLiteral("http")));
     ASSERT_EQ(start, 8);
-    QSignalSpy open(&Edit, &TDetailTextEdit::OpenLink);
-    DoubleClick(PointOf(start + 9));
+    QSignalSpy open(&edit, &EntryTextEdit::openLink);
+    doubleClick(pointOf(start + 9));
     ASSERT_EQ(open.count(), 1);
     EXPECT_EQ(open.at(0).at(0).toString(), QStringLiteral("http://a.jp/x"));
-    EXPECT_EQ(Edit.textCursor().position(), start);
+    EXPECT_EQ(edit.textCursor().position(), start);
 }
 
 TEST_F(DetailTextTest, OnlyTheLeftDoubleClickOpens)
 {
-    Edit.SetDetailText(QStringLiteral("http://a.jp/x"));
-    QSignalSpy open(&Edit, &TDetailTextEdit::OpenLink);
-    const QPoint pos = PointOf(5);
-    QTest::mouseDClick(Edit.viewport(), Qt::RightButton, {}, pos);
-    QTest::mouseRelease(Edit.viewport(), Qt::RightButton, {}, pos);
-    EXPECT_FALSE(Edit.RichEditTextMouseDown(Qt::LeftButton, false, pos));
+    edit.setDetailText(QStringLiteral("http://a.jp/x"));
+    QSignalSpy open(&edit, &EntryTextEdit::openLink);
+    const QPoint pos = pointOf(5);
+    QTest::mouseDClick(edit.viewport(), Qt::RightButton, {}, pos);
+    QTest::mouseRelease(edit.viewport(), Qt::RightButton, {}, pos);
+    EXPECT_FALSE(edit.onEntryTextMouseDown(Qt::LeftButton, false, pos));
     EXPECT_EQ(open.count(), 0);
 }

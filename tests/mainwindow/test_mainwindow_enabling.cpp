@@ -11,33 +11,33 @@
 
 namespace {
 
-enum class TFocus { EditName, RichEditText, EditStatus, Friends, Messages, Button };
+enum class Focus { AuthorName, EntryText, PostEdit, Friends, Messages, Button };
 
-struct TEnablingRow {
-    const char *Case;
-    TFocus Focus;
-    bool TextSelected;
-    bool FriendSelected;
-    bool MessageSelected;
+struct EnablingRow {
+    const char *label;
+    Focus focus;
+    bool textSelected;
+    bool friendSelected;
+    bool messageSelected;
     // Expected; -1 = keeps the state it had before this row.
-    int Copy, SelectAll, Reply, DirectMessage, FriendHome, Find;
+    int copy, selectAll, reply, directMessage, friendHome, find;
 };
 
 // Rows run in order on one window, so the "keeps its state" cells follow
 // the row above them.
-const TEnablingRow EnablingTable[] = {
-    {"friends list, row selected", TFocus::Friends, false, true, false, 0, 0, 1, 1, 1, 1},
-    {"input, no selection", TFocus::EditStatus, false, true, false, 0, 1, 1, -1, 1, -1},
-    {"input, text selected", TFocus::EditStatus, true, false, false, 1, 1, 0, -1, 0, -1},
-    {"friends list, nothing selected", TFocus::Friends, false, false, false, 0, 0, 0, 0, 0, 0},
-    {"name field, text selected", TFocus::EditName, true, false, false, 1, 1, 0, -1, 0, -1},
-    {"detail text, no selection", TFocus::RichEditText, false, true, false, 0, 1, 1, -1, 1, -1},
-    {"detail text, text selected", TFocus::RichEditText, true, true, false, 1, 1, 1, -1, 1, -1},
-    {"message list, row selected", TFocus::Messages, false, false, true, 0, 0, 1, 1, 1, 1},
-    {"message list, nothing selected, friend selected", TFocus::Messages, false, true, false, 0, 0, 0, 0, 0, 0},
-    {"a button", TFocus::Button, false, true, true, 0, 0, 1, -1, 1, -1},
-    {"message list, row selected again", TFocus::Messages, false, false, true, 0, 0, 1, 1, 1, 1},
-    {"name field, no selection", TFocus::EditName, false, false, true, 0, 1, 0, -1, 0, -1},
+const EnablingRow EnablingTable[] = {
+    {"friends list, row selected", Focus::Friends, false, true, false, 0, 0, 1, 1, 1, 1},
+    {"input, no selection", Focus::PostEdit, false, true, false, 0, 1, 1, -1, 1, -1},
+    {"input, text selected", Focus::PostEdit, true, false, false, 1, 1, 0, -1, 0, -1},
+    {"friends list, nothing selected", Focus::Friends, false, false, false, 0, 0, 0, 0, 0, 0},
+    {"name field, text selected", Focus::AuthorName, true, false, false, 1, 1, 0, -1, 0, -1},
+    {"detail text, no selection", Focus::EntryText, false, true, false, 0, 1, 1, -1, 1, -1},
+    {"detail text, text selected", Focus::EntryText, true, true, false, 1, 1, 1, -1, 1, -1},
+    {"message list, row selected", Focus::Messages, false, false, true, 0, 0, 1, 1, 1, 1},
+    {"message list, nothing selected, friend selected", Focus::Messages, false, true, false, 0, 0, 0, 0, 0, 0},
+    {"a button", Focus::Button, false, true, true, 0, 0, 1, -1, 1, -1},
+    {"message list, row selected again", Focus::Messages, false, false, true, 0, 0, 1, 1, 1, 1},
+    {"name field, no selection", Focus::AuthorName, false, false, true, 0, 1, 0, -1, 0, -1},
 };
 
 } // namespace
@@ -45,31 +45,31 @@ const TEnablingRow EnablingTable[] = {
 // The rule runs by itself on focus and selection changes: no test calls it.
 TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
 {
-    TFormMain &form = StartForm();
-    GiveRows(form.ListViewFriends, 3);
-    GiveRows(form.ListViewMessage, 2);
-    form.EditName->setText(QStringLiteral("名前 name"));
-    form.RichEditText->setPlainText(QStringLiteral("本文 http://example.invalid/"));
-    form.EditStatus->setText(QStringLiteral("入力 text"));
+    MainWindow &form = startForm();
+    giveRows(form.m_timelineView, 3);
+    giveRows(form.m_messagesView, 2);
+    form.m_authorName->setText(QStringLiteral("名前 name"));
+    form.m_entryText->setPlainText(QStringLiteral("本文 http://example.invalid/"));
+    form.m_postEdit->setText(QStringLiteral("入力 text"));
 
-    QAction *actions[] = {form.ActionCopy, form.ActionSelectAll, form.ActionReply,
-                          form.ActionDirectMessage, form.ActionFriendHome, form.ActionFind};
-    for (const TEnablingRow &row : EnablingTable) {
-        SCOPED_TRACE(row.Case);
+    QAction *actions[] = {form.m_copyAction, form.m_selectAllAction, form.m_replyAction,
+                          form.m_directMessageAction, form.m_openAuthorHomeAction, form.m_findAction};
+    for (const EnablingRow &row : EnablingTable) {
+        SCOPED_TRACE(row.label);
         QWidget *focus = nullptr;
-        switch (row.Focus) {
-        case TFocus::EditName: focus = form.EditName; break;
-        case TFocus::RichEditText: focus = form.RichEditText; break;
-        case TFocus::EditStatus: focus = form.EditStatus; break;
-        case TFocus::Friends:
-            form.PageControlList->setCurrentWidget(form.TabSheetTimeline);
-            focus = form.ListViewFriends;
+        switch (row.focus) {
+        case Focus::AuthorName: focus = form.m_authorName; break;
+        case Focus::EntryText: focus = form.m_entryText; break;
+        case Focus::PostEdit: focus = form.m_postEdit; break;
+        case Focus::Friends:
+            form.m_listTabs->setCurrentWidget(form.m_timelinePage);
+            focus = form.m_timelineView;
             break;
-        case TFocus::Messages:
-            form.PageControlList->setCurrentWidget(form.TabSheetMessage);
-            focus = form.ListViewMessage;
+        case Focus::Messages:
+            form.m_listTabs->setCurrentWidget(form.m_messagesPage);
+            focus = form.m_messagesView;
             break;
-        case TFocus::Button: focus = form.ButtonUpdate; break;
+        case Focus::Button: focus = form.m_sendButton; break;
         }
         focus->setFocus();
         WAIT_TRUE(focus->hasFocus());
@@ -79,134 +79,134 @@ TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
         for (int i = 0; i < 6; ++i)
             before[i] = actions[i]->isEnabled();
 
-        if (row.FriendSelected)
-            form.ListViewFriends->SelectRow(1);
+        if (row.friendSelected)
+            form.m_timelineView->selectRow(1);
         else
-            form.ListViewFriends->clearSelection();
-        if (row.MessageSelected)
-            form.ListViewMessage->SelectRow(0);
+            form.m_timelineView->clearSelection();
+        if (row.messageSelected)
+            form.m_messagesView->selectRow(0);
         else
-            form.ListViewMessage->clearSelection();
+            form.m_messagesView->clearSelection();
 
-        if (row.Focus == TFocus::EditName)
-            row.TextSelected ? form.EditName->setSelection(0, 2) : form.EditName->deselect();
-        if (row.Focus == TFocus::EditStatus)
-            row.TextSelected ? form.EditStatus->setSelection(0, 2) : form.EditStatus->deselect();
-        if (row.Focus == TFocus::RichEditText) {
-            QTextCursor cursor = form.RichEditText->textCursor();
+        if (row.focus == Focus::AuthorName)
+            row.textSelected ? form.m_authorName->setSelection(0, 2) : form.m_authorName->deselect();
+        if (row.focus == Focus::PostEdit)
+            row.textSelected ? form.m_postEdit->setSelection(0, 2) : form.m_postEdit->deselect();
+        if (row.focus == Focus::EntryText) {
+            QTextCursor cursor = form.m_entryText->textCursor();
             cursor.setPosition(0);
-            if (row.TextSelected)
+            if (row.textSelected)
                 cursor.setPosition(2, QTextCursor::KeepAnchor);
-            form.RichEditText->setTextCursor(cursor);
+            form.m_entryText->setTextCursor(cursor);
         }
 
-        const int expected[] = {row.Copy, row.SelectAll, row.Reply, row.DirectMessage, row.FriendHome, row.Find};
+        const int expected[] = {row.copy, row.selectAll, row.reply, row.directMessage, row.friendHome, row.find};
         for (int i = 0; i < 6; ++i) {
             const bool want = expected[i] < 0 ? before[i] : expected[i] == 1;
             EXPECT_EQ(actions[i]->isEnabled(), want) << actions[i]->objectName().toStdString();
         }
-        EXPECT_TRUE(form.ActionRaderad->isEnabled());
+        EXPECT_TRUE(form.m_openSiteAction->isEnabled());
     }
 }
 
-TEST(IdleActionStatesRule, RaderadAndUnrelatedStatesAreLeftAlone)
+TEST(IdleActionStatesRule, OpenSiteAndUnrelatedStatesAreLeftAlone)
 {
-    TActionStates previous;
-    previous.DirectMessage = false;
-    previous.Find = true;
-    const TActionStates states =
-        IdleActionStates(TFocusedControl::Other, false, false, true, previous);
-    EXPECT_FALSE(states.Copy);
-    EXPECT_FALSE(states.SelectAll);
-    EXPECT_FALSE(states.Reply);
-    EXPECT_FALSE(states.FriendHome);
-    EXPECT_FALSE(states.DirectMessage);
-    EXPECT_TRUE(states.Find);
+    ActionStates previous;
+    previous.directMessage = false;
+    previous.find = true;
+    const ActionStates states =
+        idleActionStates(FocusedControl::Other, false, false, true, previous);
+    EXPECT_FALSE(states.copy);
+    EXPECT_FALSE(states.selectAll);
+    EXPECT_FALSE(states.reply);
+    EXPECT_FALSE(states.friendHome);
+    EXPECT_FALSE(states.directMessage);
+    EXPECT_TRUE(states.find);
 }
 
 TEST_F(MainWindowTest, CtrlCInTheInputWithoutSelectionCopiesNothingAndCtrlASelectsAll)
 {
-    TFormMain &form = StartForm();
-    form.EditStatus->setText(QStringLiteral("こんにちは world"));
-    form.EditStatus->setFocus();
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    form.EditStatus->deselect();
-    EXPECT_FALSE(form.ActionCopy->isEnabled());
+    MainWindow &form = startForm();
+    form.m_postEdit->setText(QStringLiteral("こんにちは world"));
+    form.m_postEdit->setFocus();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    form.m_postEdit->deselect();
+    EXPECT_FALSE(form.m_copyAction->isEnabled());
 
-    QSignalSpy copy(form.ActionCopy, &QAction::triggered);
-    QTest::keySequence(form.EditStatus, QKeySequence(QStringLiteral("Ctrl+C")));
+    QSignalSpy copy(form.m_copyAction, &QAction::triggered);
+    QTest::keySequence(form.m_postEdit, QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(copy.count(), 0);
 
-    QTest::keySequence(form.EditStatus, QKeySequence(QStringLiteral("Ctrl+A")));
-    EXPECT_EQ(form.EditStatus->selectedText(), QStringLiteral("こんにちは world"));
-    EXPECT_TRUE(form.ActionCopy->isEnabled());
+    QTest::keySequence(form.m_postEdit, QKeySequence(QStringLiteral("Ctrl+A")));
+    EXPECT_EQ(form.m_postEdit->selectedText(), QStringLiteral("こんにちは world"));
+    EXPECT_TRUE(form.m_copyAction->isEnabled());
 }
 
 TEST_F(MainWindowTest, CopyAndSelectAllAreDisabledOnAList)
 {
-    TFormMain &form = StartForm();
-    GiveRows(form.ListViewFriends, 2);
-    form.ListViewFriends->setFocus();
-    WAIT_TRUE(form.ListViewFriends->hasFocus());
-    form.ListViewFriends->SelectRow(0);
-    QSignalSpy copy(form.ActionCopy, &QAction::triggered);
-    QSignalSpy selectAll(form.ActionSelectAll, &QAction::triggered);
-    QTest::keySequence(form.ListViewFriends, QKeySequence(QStringLiteral("Ctrl+C")));
-    QTest::keySequence(form.ListViewFriends, QKeySequence(QStringLiteral("Ctrl+A")));
+    MainWindow &form = startForm();
+    giveRows(form.m_timelineView, 2);
+    form.m_timelineView->setFocus();
+    WAIT_TRUE(form.m_timelineView->hasFocus());
+    form.m_timelineView->selectRow(0);
+    QSignalSpy copy(form.m_copyAction, &QAction::triggered);
+    QSignalSpy selectAll(form.m_selectAllAction, &QAction::triggered);
+    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+C")));
+    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+A")));
     EXPECT_EQ(copy.count(), 0);
     EXPECT_EQ(selectAll.count(), 0);
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 0);
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
 }
 
 TEST_F(MainWindowTest, PageChangeSelectsTheFirstRowOnlyWhenThereAreRows)
 {
-    TFormMain &form = StartForm();
-    EXPECT_EQ(form.PageControlList->currentWidget(), form.TabSheetTimeline);
+    MainWindow &form = startForm();
+    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_timelinePage);
 
     // Empty message list: nothing happens.
-    form.MenuMoveMessageClick();
-    EXPECT_EQ(form.PageControlList->currentWidget(), form.TabSheetMessage);
-    EXPECT_EQ(form.ListViewMessage->SelectedRow(), -1);
-    WAIT_TRUE(form.ListViewMessage->hasFocus());
+    form.goToMessages();
+    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_messagesPage);
+    EXPECT_EQ(form.m_messagesView->selectedRow(), -1);
+    WAIT_TRUE(form.m_messagesView->hasFocus());
 
     // Timeline with rows, none selected: row 0 becomes selected.
-    GiveRows(form.ListViewFriends, 3);
-    form.MenuMoveTimelineClick();
-    EXPECT_EQ(form.PageControlList->currentWidget(), form.TabSheetTimeline);
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 0);
-    WAIT_TRUE(form.ListViewFriends->hasFocus());
+    giveRows(form.m_timelineView, 3);
+    form.goToTimeline();
+    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_timelinePage);
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
+    WAIT_TRUE(form.m_timelineView->hasFocus());
 
     // A selected row stays selected.
-    form.ListViewFriends->SelectRow(2);
-    form.MenuMoveMessageClick();
-    form.MenuMoveTimelineClick();
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 2);
+    form.m_timelineView->selectRow(2);
+    form.goToMessages();
+    form.goToTimeline();
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 2);
 
     // The user's own page switch runs the same rule.
-    GiveRows(form.ListViewMessage, 2);
-    form.PageControlList->setCurrentWidget(form.TabSheetMessage);
-    EXPECT_EQ(form.ListViewMessage->SelectedRow(), 0);
+    giveRows(form.m_messagesView, 2);
+    form.m_listTabs->setCurrentWidget(form.m_messagesPage);
+    EXPECT_EQ(form.m_messagesView->selectedRow(), 0);
 
-    form.MenuMoveStatusClick();
-    WAIT_TRUE(form.EditStatus->hasFocus());
+    form.goToPostEdit();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
 }
 
 TEST_F(MainWindowTest, EnterInAListIsItsDoubleClickOtherKeysStayOrdinary)
 {
-    TFormMain &form = StartForm();
-    GiveRows(form.ListViewFriends, 3);
-    form.ListViewFriends->setFocus();
-    WAIT_TRUE(form.ListViewFriends->hasFocus());
-    form.ListViewFriends->SelectRow(0);
+    MainWindow &form = startForm();
+    giveRows(form.m_timelineView, 3);
+    form.m_timelineView->setFocus();
+    WAIT_TRUE(form.m_timelineView->hasFocus());
+    form.m_timelineView->selectRow(0);
 
-    EXPECT_TRUE(form.ListViewFriendsKeyDown(Qt::Key_Return));
-    EXPECT_TRUE(form.ListViewMessageKeyDown(Qt::Key_Enter));
-    EXPECT_FALSE(form.ListViewFriendsKeyDown(Qt::Key_Down));
+    EXPECT_TRUE(form.onTimelineKey(Qt::Key_Return));
+    EXPECT_TRUE(form.onMessageKey(Qt::Key_Enter));
+    EXPECT_FALSE(form.onTimelineKey(Qt::Key_Down));
 
     // Enter is taken by the window (the view's own "activated" never comes).
-    QSignalSpy activated(form.ListViewFriends, &QAbstractItemView::activated);
-    QTest::keyClick(form.ListViewFriends, Qt::Key_Return);
+    QSignalSpy activated(form.m_timelineView, &QAbstractItemView::activated);
+    QTest::keyClick(form.m_timelineView, Qt::Key_Return);
     EXPECT_EQ(activated.count(), 0);
-    QTest::keyClick(form.ListViewFriends, Qt::Key_Down);
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 1);
+    QTest::keyClick(form.m_timelineView, Qt::Key_Down);
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
 }

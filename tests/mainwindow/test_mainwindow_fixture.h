@@ -3,9 +3,9 @@
 // folder.
 #pragma once
 
-#include "UnitIniFile.h"
-#include "UnitMain.h"
-#include "UnitTrayHost.h"
+#include "inifile.h"
+#include "mainwindow.h"
+#include "trayhostinterface.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,62 +33,62 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-class TRecordingTrayHost : public ITrayHost {
+class RecordingTrayHost : public TrayHostInterface {
 public:
-    bool Available = false;
-    int ShowIconCalls = 0;
-    int CloseCalls = 0;
-    QString Tip;
-    std::function<void()> OnClose;
+    bool available = false;
+    int showIconCalls = 0;
+    int closeCalls = 0;
+    QString tip;
+    std::function<void()> onClose;
 
-    void ShowIcon() override { ++ShowIconCalls; }
-    void SetTip(const QString &tip) override { Tip = CutToAnsiBytes(tip, TipMaxBytes); }
-    struct TBalloon {
-        TBalloonIconKind Kind;
-        QString Title;
-        QString Text;
+    void showIcon() override { ++showIconCalls; }
+    void setTip(const QString &text) override { tip = cutToAnsiBytes(text, tipMaxBytes); }
+    struct Balloon {
+        BalloonIcon kind;
+        QString title;
+        QString text;
     };
-    QList<TBalloon> Balloons;
+    QList<Balloon> balloons;
 
-    void ShowBalloon(TBalloonIconKind kind, const QString &title, const QString &text) override
+    void showBalloon(BalloonIcon kind, const QString &title, const QString &text) override
     {
-        Balloons.append({kind, title, text});
+        balloons.append({kind, title, text});
     }
-    bool IsTrayAvailable() const override { return Available; }
-    void CloseProgram() override
+    bool isTrayAvailable() const override { return available; }
+    void closeProgram() override
     {
-        ++CloseCalls;
-        if (OnClose)
-            OnClose();
+        ++closeCalls;
+        if (onClose)
+            onClose();
     }
 };
 
 // Rejects every modal dialog that opens while it lives, remembering the
 // object names, so start-up code that opens the preferences never blocks.
-class TModalRejecter {
+class ModalRejecter {
 public:
-    TModalRejecter()
+    ModalRejecter()
     {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                Seen << dialog->objectName();
+                seen << dialog->objectName();
                 dialog->reject();
             }
         });
-        FTimer.start();
+        m_timer.start();
     }
-    QStringList Seen;
+    QStringList seen;
 
 private:
-    QTimer FTimer;
+    QTimer m_timer;
 };
 
 class MainWindowTest : public ::testing::Test {
 protected:
     // An account that points at a closed loopback port: fetches that start
     // fail at once without leaving this machine.
-    static QByteArray AccountIni()
+    static QByteArray accountIni()
     {
         return "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n"
                "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\nSiteBaseUrl=http://127.0.0.1:1/\r\n";
@@ -96,45 +96,45 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(m_dir.isValid());
     }
 
     void TearDown() override
     {
-        Form.reset();
+        m_window.reset();
     }
 
-    QString IniPath() const { return Dir.filePath(QStringLiteral("wrenlet.ini")); }
-    QString NgPath() const { return Dir.filePath(QStringLiteral("wrenlet.ban")); }
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("wrenlet.ini")); }
+    QString ngPath() const { return m_dir.filePath(QStringLiteral("wrenlet.ban")); }
 
-    void WriteIni(const QByteArray &bytes) const
+    void writeIni(const QByteArray &bytes) const
     {
-        QFile file(IniPath());
+        QFile file(iniPath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
-    TIniFile ReadIni() const
+    IniFile readIni() const
     {
-        TIniFile ini(IniPath());
-        EXPECT_TRUE(ini.Load());
+        IniFile ini(iniPath());
+        EXPECT_TRUE(ini.load());
         return ini;
     }
 
     // The window before its start-up, on this test's files.
-    TFormMain &NewForm()
+    MainWindow &newForm()
     {
-        Form = std::make_unique<TFormMain>(&Tray, IniPath(), NgPath());
-        Form->SetErrorHandler([this](const QString &text) { Errors << text; });
-        return *Form;
+        m_window = std::make_unique<MainWindow>(&tray, iniPath(), ngPath());
+        m_window->setErrorHandler([this](const QString &text) { errors << text; });
+        return *m_window;
     }
 
     // A started, shown and active window.
-    TFormMain &StartForm(const QByteArray &ini = AccountIni())
+    MainWindow &startForm(const QByteArray &ini = accountIni())
     {
-        WriteIni(ini);
-        TFormMain &form = NewForm();
-        form.FormCreate();
+        writeIni(ini);
+        MainWindow &form = newForm();
+        form.start();
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -142,7 +142,7 @@ protected:
     }
 
     // Gives a list rows to select, as the timeline models will.
-    static QStandardItemModel *GiveRows(TMainListView *list, int rows)
+    static QStandardItemModel *giveRows(EntryListView *list, int rows)
     {
         auto *model = new QStandardItemModel(rows, 2, list);
         for (int row = 0; row < rows; ++row) {
@@ -153,8 +153,8 @@ protected:
         return model;
     }
 
-    QTemporaryDir Dir;
-    TRecordingTrayHost Tray;
-    std::unique_ptr<TFormMain> Form;
-    QStringList Errors;
+    QTemporaryDir m_dir;
+    RecordingTrayHost tray;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList errors;
 };

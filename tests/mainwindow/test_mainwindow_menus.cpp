@@ -16,88 +16,88 @@
 
 namespace {
 
-struct TActionRow {
-    const char *Name;
-    const char *Caption;
-    const char *Shortcut;
+struct ActionRow {
+    const char *name;
+    const char *caption;
+    const char *shortcut;
 };
 
-const TActionRow ActionTable[] = {
-    {"ActionCopy", "コピー(&C)", "Ctrl+C"},
-    {"ActionSelectAll", "すべて選択(&A)", "Ctrl+A"},
-    {"ActionReply", "返信(&T)", "Ctrl+T"},
-    {"ActionDirectMessage", "ダイレクトメッセージ(&D)", "Ctrl+D"},
-    {"ActionFriendHome", "友達のホーム(&H)", "Ctrl+H"},
-    {"ActionRaderad", "Timelogサイト(&W)", "Ctrl+Alt+T"},
-    {"ActionFind", "検索(&S)...", "Ctrl+F"},
+const ActionRow ActionTable[] = {
+    {"copyAction", "コピー(&C)", "Ctrl+C"},
+    {"selectAllAction", "すべて選択(&A)", "Ctrl+A"},
+    {"replyAction", "返信(&T)", "Ctrl+T"},
+    {"directMessageAction", "ダイレクトメッセージ(&D)", "Ctrl+D"},
+    {"openAuthorHomeAction", "友達のホーム(&H)", "Ctrl+H"},
+    {"openSiteAction", "Timelogサイト(&W)", "Ctrl+Alt+T"},
+    {"findAction", "検索(&S)...", "Ctrl+F"},
 };
 
 // One menu entry: a separator (Caption null), an item bound to an action
 // (Action set), or an item of its own.
-struct TMenuRow {
-    const char *Name;
-    const char *Caption;
-    const char *Shortcut;
-    const char *Action;
+struct MenuRow {
+    const char *name;
+    const char *caption;
+    const char *shortcut;
+    const char *action;
 };
 
-struct TMenuTable {
-    const char *Menu;
-    const char *Caption;
-    std::vector<TMenuRow> Items;
+struct MenuTable {
+    const char *menu;
+    const char *caption;
+    std::vector<MenuRow> items;
 };
 
-const std::vector<TMenuTable> MainMenuTable = {
-    {"MenuFile", "ファイル(&F)", {{"MenuFileExit", "終了(&X)", "", nullptr}}},
-    {"MenuEdit", "編集(&E)",
-     {{"MenuEditCopy", "コピー(&C)", "Ctrl+C", "ActionCopy"},
-      {"MenuEditSelectAll", "すべて選択(&A)", "Ctrl+A", "ActionSelectAll"},
-      {"MenuEditN1", nullptr, "", nullptr},
-      {"MenuEditFind", "検索(&S)...", "Ctrl+F", "ActionFind"}}},
-    {"MenuExecute", "操作(&D)",
-     {{"MenuExecuteReply", "返信(&T)", "Ctrl+T", "ActionReply"},
-      {"MenuExecuteDirectMessage", "ダイレクトメッセージ(&D)", "Ctrl+D", "ActionDirectMessage"},
-      {"MenuExecuteFriendHome", "友達のホーム(&H)", "Ctrl+H", "ActionFriendHome"},
-      {"MenuExecuteRaderad", "Timelogサイト(&W)", "Ctrl+Alt+T", "ActionRaderad"},
-      {"MenuExecuteN1", nullptr, "", nullptr},
-      {"MenuExecuteReload", "リスト取得(&R)", "Ctrl+R", nullptr},
-      {"MenuExecuteMessage", "ダイレクトメッセージ取得(&M)", "Ctrl+M", nullptr},
-      {"MenuExecuteTags", "タグ取得", "Ctrl+G", nullptr},
-      {"MenuExecuteSort", "取得時に並べ替えを行う(&N)", "Ctrl+Alt+S", nullptr},
-      {"MenuExecuteClearUnread", "Nマークをクリア(&C)", "Ctrl+Alt+C", nullptr},
-      {"MenuExecuteN2", nullptr, "", nullptr},
-      {"MenuExecutePrefs", "設定(&S)...", "Ctrl+P", nullptr}}},
-    {"MenuMove", "移動(&M)",
-     {{"MenuMoveTimeline", "タイムライン(&T)", "Ctrl+Shift+T", nullptr},
-      {"MenuMoveMessage", "メッセージ(&M)", "Ctrl+Shift+M", nullptr},
-      {"MenuMoveStatus", "入力エリア(&S)", "Ctrl+Shift+S", nullptr}}},
-    {"MenuHelp", "ヘルプ(&H)", {{"MenuHelpAbout", "バージョン情報(&A)...", "", nullptr}}},
+const std::vector<MenuTable> mainMenuTable = {
+    {"fileMenu", "ファイル(&F)", {{"quitAction", "終了(&X)", "", nullptr}}},
+    {"editMenu", "編集(&E)",
+     {{"editMenuCopy", "コピー(&C)", "Ctrl+C", "copyAction"},
+      {"editMenuSelectAll", "すべて選択(&A)", "Ctrl+A", "selectAllAction"},
+      {"editMenuSeparator1", nullptr, "", nullptr},
+      {"editMenuFind", "検索(&S)...", "Ctrl+F", "findAction"}}},
+    {"actionsMenu", "操作(&D)",
+     {{"actionsMenuReply", "返信(&T)", "Ctrl+T", "replyAction"},
+      {"actionsMenuDirectMessage", "ダイレクトメッセージ(&D)", "Ctrl+D", "directMessageAction"},
+      {"actionsMenuAuthorHome", "友達のホーム(&H)", "Ctrl+H", "openAuthorHomeAction"},
+      {"actionsMenuOpenSite", "Timelogサイト(&W)", "Ctrl+Alt+T", "openSiteAction"},
+      {"actionsMenuSeparator1", nullptr, "", nullptr},
+      {"refreshAction", "リスト取得(&R)", "Ctrl+R", nullptr},
+      {"fetchMessagesAction", "ダイレクトメッセージ取得(&M)", "Ctrl+M", nullptr},
+      {"fetchTagsAction", "タグ取得", "Ctrl+G", nullptr},
+      {"sortAction", "取得時に並べ替えを行う(&N)", "Ctrl+Alt+S", nullptr},
+      {"clearUnreadAction", "Nマークをクリア(&C)", "Ctrl+Alt+C", nullptr},
+      {"actionsMenuSeparator2", nullptr, "", nullptr},
+      {"preferencesAction", "設定(&S)...", "Ctrl+P", nullptr}}},
+    {"goMenu", "移動(&M)",
+     {{"goTimelineAction", "タイムライン(&T)", "Ctrl+Shift+T", nullptr},
+      {"goMessagesAction", "メッセージ(&M)", "Ctrl+Shift+M", nullptr},
+      {"goPostEditAction", "入力エリア(&S)", "Ctrl+Shift+S", nullptr}}},
+    {"helpMenu", "ヘルプ(&H)", {{"aboutAction", "バージョン情報(&A)...", "", nullptr}}},
 };
 
-const std::vector<TMenuRow> PopupTable = {
-    {"PopupMenuCopy", "コピー(&C)", "Ctrl+C", "ActionCopy"},
-    {"PopupMenuSelectAll", "すべて選択(&A)", "Ctrl+A", "ActionSelectAll"},
-    {"PopupMenuN1", nullptr, "", nullptr},
-    {"PopupMenuReply", "返信(&T)", "Ctrl+T", "ActionReply"},
-    {"PopupMenuDirectMessage", "ダイレクトメッセージ(&D)", "Ctrl+D", "ActionDirectMessage"},
-    {"PopupMenuFriendHome", "友達のホーム(&H)", "Ctrl+H", "ActionFriendHome"},
+const std::vector<MenuRow> popupTable = {
+    {"contextMenuCopy", "コピー(&C)", "Ctrl+C", "copyAction"},
+    {"contextMenuSelectAll", "すべて選択(&A)", "Ctrl+A", "selectAllAction"},
+    {"contextMenuSeparator1", nullptr, "", nullptr},
+    {"contextMenuReply", "返信(&T)", "Ctrl+T", "replyAction"},
+    {"contextMenuDirectMessage", "ダイレクトメッセージ(&D)", "Ctrl+D", "directMessageAction"},
+    {"contextMenuAuthorHome", "友達のホーム(&H)", "Ctrl+H", "openAuthorHomeAction"},
 };
 
 // The caption and the shortcut a menu entry shows.
-void ExpectEntry(const QAction *item, const TMenuRow &row)
+void expectEntry(const QAction *item, const MenuRow &row)
 {
-    SCOPED_TRACE(row.Name);
-    EXPECT_EQ(item->objectName(), QString::fromLatin1(row.Name));
-    if (!row.Caption) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(item->objectName(), QString::fromLatin1(row.name));
+    if (!row.caption) {
         EXPECT_TRUE(item->isSeparator());
         return;
     }
     EXPECT_FALSE(item->isSeparator());
-    const QString caption = QString::fromUtf8(row.Caption);
-    const QKeySequence shortcut(QString::fromLatin1(row.Shortcut));
-    if (row.Action) {
+    const QString caption = QString::fromUtf8(row.caption);
+    const QKeySequence shortcut(QString::fromLatin1(row.shortcut));
+    if (row.action) {
         // Shows the action's caption and shortcut; the key is the action's.
-        EXPECT_EQ(item->property("boundAction").toString(), QString::fromLatin1(row.Action));
+        EXPECT_EQ(item->property("boundAction").toString(), QString::fromLatin1(row.action));
         EXPECT_EQ(item->text().section(QLatin1Char('\t'), 0, 0), caption);
         EXPECT_EQ(QKeySequence(item->text().section(QLatin1Char('\t'), 1), QKeySequence::NativeText), shortcut);
         EXPECT_TRUE(item->shortcut().isEmpty());
@@ -111,17 +111,17 @@ void ExpectEntry(const QAction *item, const TMenuRow &row)
 
 TEST_F(MainWindowTest, ActionListHoldsEveryActionWithCaptionAndShortcut)
 {
-    TFormMain &form = NewForm();
-    QObject *list = form.findChild<QObject *>(QStringLiteral("ActionListMain"));
+    MainWindow &form = newForm();
+    QObject *list = form.findChild<QObject *>(QStringLiteral("actions"));
     ASSERT_NE(list, nullptr);
     const QList<QAction *> actions = list->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(actions.size(), qsizetype(std::size(ActionTable)));
     for (size_t i = 0; i < std::size(ActionTable); ++i) {
-        const TActionRow &row = ActionTable[i];
-        SCOPED_TRACE(row.Name);
-        EXPECT_EQ(actions[qsizetype(i)]->objectName(), QString::fromLatin1(row.Name));
-        EXPECT_EQ(actions[qsizetype(i)]->text(), QString::fromUtf8(row.Caption));
-        EXPECT_EQ(actions[qsizetype(i)]->shortcut(), QKeySequence(QString::fromLatin1(row.Shortcut)));
+        const ActionRow &row = ActionTable[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(actions[qsizetype(i)]->objectName(), QString::fromLatin1(row.name));
+        EXPECT_EQ(actions[qsizetype(i)]->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(actions[qsizetype(i)]->shortcut(), QKeySequence(QString::fromLatin1(row.shortcut)));
         // The shortcut works wherever the focus is in the window.
         EXPECT_TRUE(form.actions().contains(actions[qsizetype(i)]));
     }
@@ -129,97 +129,97 @@ TEST_F(MainWindowTest, ActionListHoldsEveryActionWithCaptionAndShortcut)
 
 TEST_F(MainWindowTest, MainMenuHasEveryMenuAndItemInOrder)
 {
-    TFormMain &form = NewForm();
-    auto *bar = form.findChild<QMenuBar *>(QStringLiteral("MainMenuMain"));
+    MainWindow &form = newForm();
+    auto *bar = form.findChild<QMenuBar *>(QStringLiteral("menuBar"));
     ASSERT_NE(bar, nullptr);
     const QList<QAction *> menus = bar->actions();
-    ASSERT_EQ(menus.size(), qsizetype(MainMenuTable.size()));
-    for (size_t m = 0; m < MainMenuTable.size(); ++m) {
-        const TMenuTable &table = MainMenuTable[m];
-        SCOPED_TRACE(table.Menu);
+    ASSERT_EQ(menus.size(), qsizetype(mainMenuTable.size()));
+    for (size_t m = 0; m < mainMenuTable.size(); ++m) {
+        const MenuTable &table = mainMenuTable[m];
+        SCOPED_TRACE(table.menu);
         QMenu *menu = menus[qsizetype(m)]->menu();
         ASSERT_NE(menu, nullptr);
-        EXPECT_EQ(menu->objectName(), QString::fromLatin1(table.Menu));
-        EXPECT_EQ(menu->title(), QString::fromUtf8(table.Caption));
+        EXPECT_EQ(menu->objectName(), QString::fromLatin1(table.menu));
+        EXPECT_EQ(menu->title(), QString::fromUtf8(table.caption));
         const QList<QAction *> items = menu->actions();
-        ASSERT_EQ(items.size(), qsizetype(table.Items.size()));
-        for (size_t i = 0; i < table.Items.size(); ++i)
-            ExpectEntry(items[qsizetype(i)], table.Items[i]);
+        ASSERT_EQ(items.size(), qsizetype(table.items.size()));
+        for (size_t i = 0; i < table.items.size(); ++i)
+            expectEntry(items[qsizetype(i)], table.items[i]);
     }
-    EXPECT_TRUE(form.findChild<QAction *>(QStringLiteral("MenuExecuteSort"))->isCheckable());
+    EXPECT_TRUE(form.findChild<QAction *>(QStringLiteral("sortAction"))->isCheckable());
 }
 
 TEST_F(MainWindowTest, PopupMenuHasItsItemsInOrder)
 {
-    TFormMain &form = NewForm();
-    auto *popup = form.findChild<QMenu *>(QStringLiteral("PopupMenuMain"));
+    MainWindow &form = newForm();
+    auto *popup = form.findChild<QMenu *>(QStringLiteral("listContextMenu"));
     ASSERT_NE(popup, nullptr);
     const QList<QAction *> items = popup->actions();
-    ASSERT_EQ(items.size(), qsizetype(PopupTable.size()));
-    for (size_t i = 0; i < PopupTable.size(); ++i)
-        ExpectEntry(items[qsizetype(i)], PopupTable[i]);
-    for (QWidget *control : {static_cast<QWidget *>(form.EditName), static_cast<QWidget *>(form.RichEditText),
-                             static_cast<QWidget *>(form.ListViewFriends),
-                             static_cast<QWidget *>(form.ListViewMessage)})
+    ASSERT_EQ(items.size(), qsizetype(popupTable.size()));
+    for (size_t i = 0; i < popupTable.size(); ++i)
+        expectEntry(items[qsizetype(i)], popupTable[i]);
+    for (QWidget *control : {static_cast<QWidget *>(form.m_authorName), static_cast<QWidget *>(form.m_entryText),
+                             static_cast<QWidget *>(form.m_timelineView),
+                             static_cast<QWidget *>(form.m_messagesView)})
         EXPECT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu) << control->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndHints)
 {
-    TFormMain &form = NewForm();
-    const char *names[] = {"PanelMenu", "PanelTop", "PanelDetail", "WebBrowserIcon", "EditName",
-                           "LabelDateTime", "RichEditText", "SplitterMain", "PageControlList",
-                           "TabSheetTimeline", "TabSheetMessage", "ListViewFriends", "ListViewMessage",
-                           "PanelBottom", "EditStatus", "LabelStatusLength", "ButtonUpdate", "ComboBoxTag",
-                           "ButtonAddTag", "StatusBarMain", "TimerMain"};
+    MainWindow &form = newForm();
+    const char *names[] = {"menuFrame", "topPanel", "detailPane", "authorIconFrame", "authorName",
+                           "entryTime", "entryText", "splitter", "listTabs",
+                           "timelinePage", "messagesPage", "timelineView", "messagesView",
+                           "composeBar", "postEdit", "charCount", "sendButton", "tagCombo",
+                           "addTagButton", "statusBar", "refreshTimer"};
     for (const char *name : names)
         EXPECT_NE(form.findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
 
-    struct TButtonRow {
-        const char *Name;
-        const char *Caption;
-        const char *Hint;
+    struct ButtonRow {
+        const char *name;
+        const char *caption;
+        const char *hint;
         int X;
     };
-    const TButtonRow buttons[] = {
-        {"ButtonD", "D", "メッセージ", 8},      {"ButtonB", "B", "ブックマーク", 32},
-        {"ButtonT", "T", "TODO", 56},           {"ButtonG", "G", "Goodマーク", 80},
-        {"ButtonN", "N", "Newマーク", 104},     {"ButtonP", "P", "パブリック非表示", 128},
+    const ButtonRow buttons[] = {
+        {"markButtonD", "D", "メッセージ", 8},      {"markButtonB", "B", "ブックマーク", 32},
+        {"markButtonT", "T", "TODO", 56},           {"markButtonG", "G", "Goodマーク", 80},
+        {"markButtonN", "N", "Newマーク", 104},     {"markButtonP", "P", "パブリック非表示", 128},
     };
-    for (const TButtonRow &row : buttons) {
-        auto *button = form.findChild<QPushButton *>(QString::fromLatin1(row.Name));
-        ASSERT_NE(button, nullptr) << row.Name;
-        EXPECT_EQ(button->text(), QString::fromLatin1(row.Caption));
-        EXPECT_EQ(button->toolTip(), QString::fromUtf8(row.Hint));
-        EXPECT_EQ(button->geometry(), QRect(row.X, 8, 21, 21)) << row.Name;
+    for (const ButtonRow &row : buttons) {
+        auto *button = form.findChild<QPushButton *>(QString::fromLatin1(row.name));
+        ASSERT_NE(button, nullptr) << row.name;
+        EXPECT_EQ(button->text(), QString::fromLatin1(row.caption));
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(row.hint));
+        EXPECT_EQ(button->geometry(), QRect(row.X, 8, 21, 21)) << row.name;
     }
-    EXPECT_EQ(form.ButtonUpdate->text(), QStringLiteral("更新"));
-    EXPECT_EQ(form.ButtonAddTag->text(), QStringLiteral("タグ追加"));
-    EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("0"));
-    EXPECT_FALSE(form.ComboBoxTag->isEditable());
-    EXPECT_EQ(form.PageControlList->tabText(0), QStringLiteral("タイムライン"));
-    EXPECT_EQ(form.PageControlList->tabText(1), QStringLiteral("メッセージ"));
-    EXPECT_EQ(form.PageControlList->widget(0), form.TabSheetTimeline);
-    EXPECT_EQ(form.PageControlList->widget(1), form.TabSheetMessage);
-    EXPECT_TRUE(form.TabSheetTimeline->isAncestorOf(form.ListViewFriends));
-    EXPECT_TRUE(form.TabSheetMessage->isAncestorOf(form.ListViewMessage));
+    EXPECT_EQ(form.m_sendButton->text(), QStringLiteral("更新"));
+    EXPECT_EQ(form.m_addTagButton->text(), QStringLiteral("タグ追加"));
+    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("0"));
+    EXPECT_FALSE(form.m_tagCombo->isEditable());
+    EXPECT_EQ(form.m_listTabs->tabText(0), QStringLiteral("タイムライン"));
+    EXPECT_EQ(form.m_listTabs->tabText(1), QStringLiteral("メッセージ"));
+    EXPECT_EQ(form.m_listTabs->widget(0), form.m_timelinePage);
+    EXPECT_EQ(form.m_listTabs->widget(1), form.m_messagesPage);
+    EXPECT_TRUE(form.m_timelinePage->isAncestorOf(form.m_timelineView));
+    EXPECT_TRUE(form.m_messagesPage->isAncestorOf(form.m_messagesView));
 
-    EXPECT_TRUE(form.EditName->isReadOnly());
-    EXPECT_FALSE(form.EditName->hasFrame());
-    EXPECT_TRUE(form.EditName->font().bold());
-    EXPECT_EQ(form.EditName->font().pixelSize(), 15);
-    EXPECT_FALSE(form.RichEditText->isReadOnly());
-    EXPECT_FALSE(form.RichEditText->acceptRichText());
-    EXPECT_EQ(form.WebBrowserIcon->size(), QSize(79, 79));
-    EXPECT_EQ(form.WebBrowserIconImage->size(), QSize(75, 75));
-    EXPECT_EQ(form.WebBrowserIcon->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(form.LabelDateTime->alignment() & Qt::AlignRight);
-    EXPECT_TRUE(form.LabelStatusLength->alignment() & Qt::AlignRight);
-    EXPECT_EQ(form.PanelBottom->height(), 95);
-    EXPECT_EQ(form.StatusBarMainPanel0->width(), 200);
-    EXPECT_FALSE(form.TimerMain->isActive());
+    EXPECT_TRUE(form.m_authorName->isReadOnly());
+    EXPECT_FALSE(form.m_authorName->hasFrame());
+    EXPECT_TRUE(form.m_authorName->font().bold());
+    EXPECT_EQ(form.m_authorName->font().pixelSize(), 15);
+    EXPECT_FALSE(form.m_entryText->isReadOnly());
+    EXPECT_FALSE(form.m_entryText->acceptRichText());
+    EXPECT_EQ(form.m_authorIconFrame->size(), QSize(79, 79));
+    EXPECT_EQ(form.m_authorIcon->size(), QSize(75, 75));
+    EXPECT_EQ(form.m_authorIconFrame->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(form.m_entryTime->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(form.m_charCount->alignment() & Qt::AlignRight);
+    EXPECT_EQ(form.m_composeBar->height(), 95);
+    EXPECT_EQ(form.m_statusLabel->width(), 200);
+    EXPECT_FALSE(form.m_refreshTimer->isActive());
 
-    for (TMainListView *list : {form.ListViewFriends, form.ListViewMessage}) {
+    for (EntryListView *list : {form.m_timelineView, form.m_messagesView}) {
         EXPECT_TRUE(list->isHeaderHidden());
         EXPECT_TRUE(list->uniformRowHeights());
         EXPECT_FALSE(list->rootIsDecorated());
@@ -231,30 +231,30 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndHints)
 
 TEST_F(MainWindowTest, AnchoredControlsFollowTheWindowSize)
 {
-    TFormMain &form = StartForm();
+    MainWindow &form = startForm();
     form.resize(360, 480);
     QTest::qWait(20);
-    const int updateRight = form.PanelBottom->width() - form.ButtonUpdate->geometry().right();
-    const int editRight = form.PanelBottom->width() - form.EditStatus->geometry().right();
-    const int dateRight = form.PanelDetail->width() - form.LabelDateTime->geometry().right();
-    const int textBottom = form.PanelDetail->height() - form.RichEditText->geometry().bottom();
-    const QPoint markButton = form.ButtonD->pos();
+    const int updateRight = form.m_composeBar->width() - form.m_sendButton->geometry().right();
+    const int editRight = form.m_composeBar->width() - form.m_postEdit->geometry().right();
+    const int dateRight = form.m_detailPane->width() - form.m_entryTime->geometry().right();
+    const int textBottom = form.m_detailPane->height() - form.m_entryText->geometry().bottom();
+    const QPoint markButton = form.m_markButtonD->pos();
 
     form.resize(600, 700);
     WAIT_EQ(form.width(), 600);
     QTest::qWait(20);
-    EXPECT_EQ(form.PanelBottom->width() - form.ButtonUpdate->geometry().right(), updateRight);
-    EXPECT_EQ(form.PanelBottom->width() - form.EditStatus->geometry().right(), editRight);
-    EXPECT_EQ(form.ButtonUpdate->size(), QSize(45, 53));
-    EXPECT_EQ(form.ButtonD->pos(), markButton);
-    EXPECT_EQ(form.PanelDetail->width() - form.LabelDateTime->geometry().right(), dateRight);
-    EXPECT_EQ(form.PanelDetail->height() - form.RichEditText->geometry().bottom(), textBottom);
-    EXPECT_EQ(form.EditStatus->x(), 8);
+    EXPECT_EQ(form.m_composeBar->width() - form.m_sendButton->geometry().right(), updateRight);
+    EXPECT_EQ(form.m_composeBar->width() - form.m_postEdit->geometry().right(), editRight);
+    EXPECT_EQ(form.m_sendButton->size(), QSize(45, 53));
+    EXPECT_EQ(form.m_markButtonD->pos(), markButton);
+    EXPECT_EQ(form.m_detailPane->width() - form.m_entryTime->geometry().right(), dateRight);
+    EXPECT_EQ(form.m_detailPane->height() - form.m_entryText->geometry().bottom(), textBottom);
+    EXPECT_EQ(form.m_postEdit->x(), 8);
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheDesign)
 {
-    TFormMain &form = NewForm();
+    MainWindow &form = newForm();
     auto next = [](QWidget *w) { return w->nextInFocusChain(); };
     auto reaches = [&](QWidget *from, QWidget *to) {
         for (QWidget *w = next(from); w && w != from; w = next(w)) {
@@ -265,23 +265,23 @@ TEST_F(MainWindowTest, TabOrderFollowsTheDesign)
         }
         return false;
     };
-    const std::vector<QWidget *> bottom = {form.EditStatus, form.ButtonUpdate, form.ComboBoxTag, form.ButtonAddTag,
-                                           form.ButtonD,    form.ButtonB,      form.ButtonT,     form.ButtonG,
-                                           form.ButtonN,    form.ButtonP};
+    const std::vector<QWidget *> bottom = {form.m_postEdit, form.m_sendButton, form.m_tagCombo, form.m_addTagButton,
+                                           form.m_markButtonD,    form.m_markButtonB,      form.m_markButtonT,     form.m_markButtonG,
+                                           form.m_markButtonN,    form.m_markButtonP};
     for (size_t i = 1; i < bottom.size(); ++i)
         EXPECT_TRUE(reaches(bottom[i - 1], bottom[i])) << bottom[i]->objectName().toStdString();
-    EXPECT_TRUE(reaches(form.RichEditText, form.EditName));
+    EXPECT_TRUE(reaches(form.m_entryText, form.m_authorName));
 }
 
 TEST_F(MainWindowTest, SplitterKeepsBothPanesAtLeast82Pixels)
 {
-    TFormMain &form = StartForm();
-    EXPECT_FALSE(form.SplitterMain->childrenCollapsible());
-    EXPECT_EQ(form.SplitterMain->orientation(), Qt::Vertical);
-    EXPECT_EQ(form.SplitterMain->widget(0), form.PanelDetail);
+    MainWindow &form = startForm();
+    EXPECT_FALSE(form.m_splitter->childrenCollapsible());
+    EXPECT_EQ(form.m_splitter->orientation(), Qt::Vertical);
+    EXPECT_EQ(form.m_splitter->widget(0), form.m_detailPane);
 
     // Drag the handle far up, then far down.
-    QSplitterHandle *handle = form.SplitterMain->handle(1);
+    QSplitterHandle *handle = form.m_splitter->handle(1);
     const QPoint middle = handle->rect().center();
     auto drag = [&](int dy) {
         QTest::mousePress(handle, Qt::LeftButton, {}, middle);
@@ -290,79 +290,79 @@ TEST_F(MainWindowTest, SplitterKeepsBothPanesAtLeast82Pixels)
         QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(0, dy));
     };
     drag(-400);
-    EXPECT_EQ(form.PanelDetail->height(), 82);
+    EXPECT_EQ(form.m_detailPane->height(), 82);
     drag(+800);
-    EXPECT_GE(form.PanelDetail->height(), 82);
-    EXPECT_EQ(form.PageControlList->height(), 82);
-    form.SplitterMain->setSizes({5, 5000});
-    EXPECT_GE(form.PanelDetail->height(), 82);
+    EXPECT_GE(form.m_detailPane->height(), 82);
+    EXPECT_EQ(form.m_listTabs->height(), 82);
+    form.m_splitter->setSizes({5, 5000});
+    EXPECT_GE(form.m_detailPane->height(), 82);
 }
 
 // Every command of the menus is reachable by its shortcut (the actions
 // enabled for the test by a selected row or a text selection).
 TEST_F(MainWindowTest, EveryShortcutReachesItsCommand)
 {
-    TModalRejecter rejecter;
-    TFormMain &form = StartForm();
-    GiveRows(form.ListViewFriends, 3);
-    form.ListViewFriends->setFocus();
-    form.ListViewFriends->SelectRow(1);
+    ModalRejecter rejecter;
+    MainWindow &form = startForm();
+    giveRows(form.m_timelineView, 3);
+    form.m_timelineView->setFocus();
+    form.m_timelineView->selectRow(1);
 
-    struct TKeyRow {
-        const char *Target;   // the action or menu item that must fire
-        const char *Keys;
-        QWidget *Focus;
+    struct KeyRow {
+        const char *target;   // the action or menu item that must fire
+        const char *keys;
+        QWidget *focus;
     };
-    const TKeyRow rows[] = {
-        {"ActionReply", "Ctrl+T", form.ListViewFriends},
-        {"ActionDirectMessage", "Ctrl+D", form.ListViewFriends},
-        {"ActionFriendHome", "Ctrl+H", form.ListViewFriends},
-        {"ActionRaderad", "Ctrl+Alt+T", form.ListViewFriends},
-        {"ActionFind", "Ctrl+F", form.ListViewFriends},
-        {"MenuExecuteReload", "Ctrl+R", form.ListViewFriends},
-        {"MenuExecuteMessage", "Ctrl+M", form.ListViewFriends},
-        {"MenuExecuteTags", "Ctrl+G", form.ListViewFriends},
-        {"MenuExecuteSort", "Ctrl+Alt+S", form.ListViewFriends},
-        {"MenuExecuteClearUnread", "Ctrl+Alt+C", form.ListViewFriends},
-        {"MenuExecutePrefs", "Ctrl+P", form.ListViewFriends},
-        {"MenuMoveTimeline", "Ctrl+Shift+T", form.EditStatus},
-        {"MenuMoveMessage", "Ctrl+Shift+M", form.EditStatus},
-        {"MenuMoveStatus", "Ctrl+Shift+S", form.ListViewFriends},
+    const KeyRow rows[] = {
+        {"replyAction", "Ctrl+T", form.m_timelineView},
+        {"directMessageAction", "Ctrl+D", form.m_timelineView},
+        {"openAuthorHomeAction", "Ctrl+H", form.m_timelineView},
+        {"openSiteAction", "Ctrl+Alt+T", form.m_timelineView},
+        {"findAction", "Ctrl+F", form.m_timelineView},
+        {"refreshAction", "Ctrl+R", form.m_timelineView},
+        {"fetchMessagesAction", "Ctrl+M", form.m_timelineView},
+        {"fetchTagsAction", "Ctrl+G", form.m_timelineView},
+        {"sortAction", "Ctrl+Alt+S", form.m_timelineView},
+        {"clearUnreadAction", "Ctrl+Alt+C", form.m_timelineView},
+        {"preferencesAction", "Ctrl+P", form.m_timelineView},
+        {"goTimelineAction", "Ctrl+Shift+T", form.m_postEdit},
+        {"goMessagesAction", "Ctrl+Shift+M", form.m_postEdit},
+        {"goPostEditAction", "Ctrl+Shift+S", form.m_timelineView},
     };
-    for (const TKeyRow &row : rows) {
-        SCOPED_TRACE(row.Target);
+    for (const KeyRow &row : rows) {
+        SCOPED_TRACE(row.target);
         // A dialog of the row before (the preferences) took the activation.
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        row.Focus->setFocus();
-        WAIT_TRUE(row.Focus->hasFocus());
-        auto *target = form.findChild<QAction *>(QString::fromLatin1(row.Target));
+        row.focus->setFocus();
+        WAIT_TRUE(row.focus->hasFocus());
+        auto *target = form.findChild<QAction *>(QString::fromLatin1(row.target));
         ASSERT_NE(target, nullptr);
         QSignalSpy spy(target, &QAction::triggered);
-        const QKeySequence keys(QString::fromLatin1(row.Keys));
-        QTest::keySequence(row.Focus, keys);
+        const QKeySequence keys(QString::fromLatin1(row.keys));
+        QTest::keySequence(row.focus, keys);
         WAIT_EQ(spy.count(), 1);
         // Back to the timeline page for the next row.
-        form.PageControlList->setCurrentIndex(0);
+        form.m_listTabs->setCurrentIndex(0);
     }
 }
 
 TEST_F(MainWindowTest, MenuItemsBoundToActionsRunTheActionOnlyWhenEnabled)
 {
-    TFormMain &form = StartForm();
-    auto *item = form.findChild<QAction *>(QStringLiteral("MenuExecuteRaderad"));
-    QSignalSpy raderad(form.ActionRaderad, &QAction::triggered);
+    MainWindow &form = startForm();
+    auto *item = form.findChild<QAction *>(QStringLiteral("actionsMenuOpenSite"));
+    QSignalSpy raderad(form.m_openSiteAction, &QAction::triggered);
     item->trigger();
     EXPECT_EQ(raderad.count(), 1);
 
     // No row selected: reply is disabled, and so is its menu item.
-    form.ListViewFriends->setFocus();
-    WAIT_TRUE(form.ListViewFriends->hasFocus());
-    form.ApplicationEventsMainIdle();
-    QSignalSpy reply(form.ActionReply, &QAction::triggered);
-    auto *replyItem = form.findChild<QAction *>(QStringLiteral("PopupMenuReply"));
+    form.m_timelineView->setFocus();
+    WAIT_TRUE(form.m_timelineView->hasFocus());
+    form.updateActions();
+    QSignalSpy reply(form.m_replyAction, &QAction::triggered);
+    auto *replyItem = form.findChild<QAction *>(QStringLiteral("contextMenuReply"));
     EXPECT_FALSE(replyItem->isEnabled());
     replyItem->trigger();
-    QTest::keySequence(form.ListViewFriends, QKeySequence(QStringLiteral("Ctrl+T")));
+    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(reply.count(), 0);
 }

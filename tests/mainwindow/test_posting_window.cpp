@@ -11,7 +11,7 @@ namespace {
 
 // Types text the way a keyboard (or an input method) delivers it: one key
 // event per character, a surrogate pair in one event.
-void TypeText(QWidget *widget, const QString &text)
+void typeText(QWidget *widget, const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
@@ -25,196 +25,196 @@ void TypeText(QWidget *widget, const QString &text)
 class PostingWindowTest : public SimWindowTest {
 protected:
     // The post's outcome, whatever the texts that follow it.
-    void WaitForPostDone()
+    void waitForPostDone()
     {
-        WAIT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")) || SawStatus(QStringLiteral("ステータス送信エラー")));
+        WAIT_TRUE(sawStatus(QStringLiteral("ステータス送信終了")) || sawStatus(QStringLiteral("ステータス送信エラー")));
     }
 };
 
 TEST_F(PostingWindowTest, CounterLimitBeepAndEnterUnderRealKeys)
 {
-    TFormMain &form = StartSimForm();
+    MainWindow &form = startSimForm();
     int beeps = 0;
-    form.SetBeepHandler([&beeps] { ++beeps; });
-    const QColor windowText = form.LabelStatusLength->palette().color(QPalette::WindowText);
+    form.setBeepHandler([&beeps] { ++beeps; });
+    const QColor windowText = form.m_charCount->palette().color(QPalette::WindowText);
     const QColor red(255, 0, 0);
-    form.EditStatus->setFocus();
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    form.EditStatus->setText(QString(199, QChar(u'あ')));
+    form.m_postEdit->setFocus();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    form.m_postEdit->setText(QString(199, QChar(u'あ')));
 
-    struct TStep {
-        const char *What;
-        std::function<void()> Do;
+    struct Step {
+        const char *what;
+        std::function<void()> doValue;
         const char *Counter;
-        bool Over;
-        int Beeps;
+        bool over;
+        int beeps;
     };
-    const TStep steps[] = {
-        {"200th character", [&] { TypeText(form.EditStatus, QStringLiteral("あ")); }, "200", false, 0},
-        {"201st character", [&] { TypeText(form.EditStatus, QStringLiteral("い")); }, "201", true, 1},
-        {"every change above beeps", [&] { TypeText(form.EditStatus, QStringLiteral("x")); }, "202", true, 2},
-        {"Enter above the limit", [&] { QTest::keyClick(form.EditStatus, Qt::Key_Return); }, "202", true, 2},
-        {"back to 201", [&] { QTest::keyClick(form.EditStatus, Qt::Key_Backspace); }, "201", true, 3},
-        {"back to 200", [&] { QTest::keyClick(form.EditStatus, Qt::Key_Backspace); }, "200", false, 3},
+    const Step steps[] = {
+        {"200th character", [&] { typeText(form.m_postEdit, QStringLiteral("あ")); }, "200", false, 0},
+        {"201st character", [&] { typeText(form.m_postEdit, QStringLiteral("い")); }, "201", true, 1},
+        {"every change above beeps", [&] { typeText(form.m_postEdit, QStringLiteral("x")); }, "202", true, 2},
+        {"Enter above the limit", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Return); }, "202", true, 2},
+        {"back to 201", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Backspace); }, "201", true, 3},
+        {"back to 200", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Backspace); }, "200", false, 3},
     };
-    for (const TStep &step : steps) {
-        SCOPED_TRACE(step.What);
-        step.Do();
-        EXPECT_EQ(form.LabelStatusLength->text(), QString::fromLatin1(step.Counter));
-        EXPECT_EQ(form.LabelStatusLength->palette().color(QPalette::WindowText), step.Over ? red : windowText);
-        EXPECT_EQ(beeps, step.Beeps);
-        EXPECT_EQ(form.ButtonUpdate->isEnabled(), !step.Over);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.doValue();
+        EXPECT_EQ(form.m_charCount->text(), QString::fromLatin1(step.Counter));
+        EXPECT_EQ(form.m_charCount->palette().color(QPalette::WindowText), step.over ? red : windowText);
+        EXPECT_EQ(beeps, step.beeps);
+        EXPECT_EQ(form.m_sendButton->isEnabled(), !step.over);
     }
     // Enter inserted nothing and sent nothing.
-    EXPECT_EQ(form.EditStatus->text(), QString(199, QChar(u'あ')) + QStringLiteral("あ"));
-    EXPECT_TRUE(Statuses.isEmpty());
-    EXPECT_TRUE(PostBodies().isEmpty());
+    EXPECT_EQ(form.m_postEdit->text(), QString(199, QChar(u'あ')) + QStringLiteral("あ"));
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_TRUE(postBodies().isEmpty());
 }
 
 // Japanese and emoji go out as the UTF-8 typed, with the signature; the
 // input is cleared and focused again.
 TEST_F(PostingWindowTest, EnterSendsTheTypedTextAsUtf8WithTheSignature)
 {
-    TFormMain &form = StartSimForm();
-    form.EditStatus->setFocus();
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    TypeText(form.EditStatus, QStringLiteral("語😀 a"));
-    EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("5"));
+    MainWindow &form = startSimForm();
+    form.m_postEdit->setFocus();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    typeText(form.m_postEdit, QStringLiteral("語😀 a"));
+    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("5"));
 
-    QTest::keyClick(form.EditStatus, Qt::Key_Return);
+    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
     // Under way: the input side is blocked.
-    EXPECT_FALSE(form.EditStatus->isEnabled());
-    EXPECT_FALSE(form.ButtonUpdate->isEnabled());
-    EXPECT_FALSE(form.ButtonAddTag->isEnabled());
-    EXPECT_EQ(Statuses.value(0), QStringLiteral("ステータス送信中..."));
-    WaitForPostDone();
+    EXPECT_FALSE(form.m_postEdit->isEnabled());
+    EXPECT_FALSE(form.m_sendButton->isEnabled());
+    EXPECT_FALSE(form.m_addTagButton->isEnabled());
+    EXPECT_EQ(statuses.value(0), QStringLiteral("ステータス送信中..."));
+    waitForPostDone();
 
-    EXPECT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")));
-    ASSERT_EQ(PostBodies().size(), 1);
-    EXPECT_EQ(PostBodies().at(0), QByteArray("text=%E8%AA%9E%F0%9F%98%80%20a%20%2AWr%2A"));
-    ASSERT_EQ(Sim->Posts().size(), 1);
-    EXPECT_EQ(Sim->Posts().at(0).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("語😀 a *Wr*"));
-    EXPECT_TRUE(form.EditStatus->text().isEmpty());
-    EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("0"));
-    EXPECT_TRUE(form.EditStatus->isEnabled());
-    EXPECT_TRUE(form.ButtonUpdate->isEnabled());
-    EXPECT_TRUE(form.ButtonAddTag->isEnabled());
-    WAIT_TRUE(form.EditStatus->hasFocus());
+    EXPECT_TRUE(sawStatus(QStringLiteral("ステータス送信終了")));
+    ASSERT_EQ(postBodies().size(), 1);
+    EXPECT_EQ(postBodies().at(0), QByteArray("text=%E8%AA%9E%F0%9F%98%80%20a%20%2AWr%2A"));
+    ASSERT_EQ(m_sim->posts().size(), 1);
+    EXPECT_EQ(m_sim->posts().at(0).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("語😀 a *Wr*"));
+    EXPECT_TRUE(form.m_postEdit->text().isEmpty());
+    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.m_postEdit->isEnabled());
+    EXPECT_TRUE(form.m_sendButton->isEnabled());
+    EXPECT_TRUE(form.m_addTagButton->isEnabled());
+    WAIT_TRUE(form.m_postEdit->hasFocus());
 }
 
 TEST_F(PostingWindowTest, AFailedPostKeepsTheTextAndEnablesTheControls)
 {
-    TFormMain &form = StartSimForm();
-    ASSERT_TRUE(Sim->SetFault(QStringLiteral("500"), QStringLiteral("/new.asp")));
-    form.EditStatus->setText(QStringLiteral("あいう"));
-    QTest::mouseClick(form.ButtonUpdate, Qt::LeftButton);
-    WaitForPostDone();
+    MainWindow &form = startSimForm();
+    ASSERT_TRUE(m_sim->setFault(QStringLiteral("500"), QStringLiteral("/new.asp")));
+    form.m_postEdit->setText(QStringLiteral("あいう"));
+    QTest::mouseClick(form.m_sendButton, Qt::LeftButton);
+    waitForPostDone();
 
-    EXPECT_EQ(Statuses, QStringList({QStringLiteral("ステータス送信中..."), QStringLiteral("ステータス送信エラー")}));
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("あいう"));
-    EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("3"));
-    EXPECT_TRUE(form.EditStatus->isEnabled());
-    EXPECT_TRUE(form.ButtonUpdate->isEnabled());
-    EXPECT_TRUE(form.ButtonAddTag->isEnabled());
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    EXPECT_EQ(PostBodies().size(), 1);
+    EXPECT_EQ(statuses, QStringList({QStringLiteral("ステータス送信中..."), QStringLiteral("ステータス送信エラー")}));
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("あいう"));
+    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("3"));
+    EXPECT_TRUE(form.m_postEdit->isEnabled());
+    EXPECT_TRUE(form.m_sendButton->isEnabled());
+    EXPECT_TRUE(form.m_addTagButton->isEnabled());
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    EXPECT_EQ(postBodies().size(), 1);
 }
 
 // The user's text written while the post is under way is never cleared:
 // with the input blocked through a tag mark, unblocked by typing on.
 TEST_F(PostingWindowTest, TextChangedDuringThePostIsKept)
 {
-    struct TCase {
-        bool UpdateBlock;
-        const char *Change;
-        QString Expected;
+    struct Case {
+        bool updateBlock;
+        const char *change;
+        QString expected;
     };
-    const TCase cases[] = {
-        {true, "ButtonG", QStringLiteral("/G hello")},
+    const Case cases[] = {
+        {true, "markButtonG", QStringLiteral("/G hello")},
         {false, "typing", QStringLiteral("hello world")},
     };
-    TFormMain &form = StartSimForm();
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.Change);
-        Sim->Reset();
-        Statuses.clear();
-        form.Settings().SetEnableUpdateBlock(c.UpdateBlock);
-        form.EditStatus->setFocus();
-        WAIT_TRUE(form.EditStatus->hasFocus());
-        form.EditStatus->setText(QStringLiteral("hello"));
-        QTest::keyClick(form.EditStatus, Qt::Key_Return);
-        EXPECT_EQ(form.EditStatus->isEnabled(), !c.UpdateBlock);
+    MainWindow &form = startSimForm();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        m_sim->reset();
+        statuses.clear();
+        form.settings().setEnableUpdateBlock(c.updateBlock);
+        form.m_postEdit->setFocus();
+        WAIT_TRUE(form.m_postEdit->hasFocus());
+        form.m_postEdit->setText(QStringLiteral("hello"));
+        QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+        EXPECT_EQ(form.m_postEdit->isEnabled(), !c.updateBlock);
         // The completion cannot come before the event loop runs again.
-        if (c.UpdateBlock)
-            QTest::mouseClick(form.ButtonG, Qt::LeftButton);
+        if (c.updateBlock)
+            QTest::mouseClick(form.m_markButtonG, Qt::LeftButton);
         else
-            TypeText(form.EditStatus, QStringLiteral(" world"));
-        WaitForPostDone();
+            typeText(form.m_postEdit, QStringLiteral(" world"));
+        waitForPostDone();
 
-        EXPECT_TRUE(SawStatus(QStringLiteral("ステータス送信終了")));
-        EXPECT_EQ(PostBodies(), QList<QByteArray>{"text=hello%20%2AWr%2A"});
-        EXPECT_EQ(form.EditStatus->text(), c.Expected);
-        EXPECT_TRUE(form.EditStatus->isEnabled());
+        EXPECT_TRUE(sawStatus(QStringLiteral("ステータス送信終了")));
+        EXPECT_EQ(postBodies(), QList<QByteArray>{"text=hello%20%2AWr%2A"});
+        EXPECT_EQ(form.m_postEdit->text(), c.expected);
+        EXPECT_TRUE(form.m_postEdit->isEnabled());
     }
 }
 
 TEST_F(PostingWindowTest, WithoutCredentialsNothingIsSentNorBlocked)
 {
-    TFormMain &form = StartSimForm();
-    form.Settings().SetPassword(QString());
-    form.EditStatus->setFocus();
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    form.EditStatus->setText(QStringLiteral("hello"));
-    QTest::keyClick(form.EditStatus, Qt::Key_Return);
-    EXPECT_TRUE(form.EditStatus->isEnabled());
-    EXPECT_TRUE(form.ButtonUpdate->isEnabled());
-    EXPECT_TRUE(Statuses.isEmpty());
+    MainWindow &form = startSimForm();
+    form.settings().setPassword(QString());
+    form.m_postEdit->setFocus();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    form.m_postEdit->setText(QStringLiteral("hello"));
+    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    EXPECT_TRUE(form.m_postEdit->isEnabled());
+    EXPECT_TRUE(form.m_sendButton->isEnabled());
+    EXPECT_TRUE(statuses.isEmpty());
     QTest::qWait(200);
-    EXPECT_TRUE(PostBodies().isEmpty());
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(postBodies().isEmpty());
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("hello"));
 }
 
 // Each mark goes in front, however often it is pressed; the caret keeps its
 // place and the focus stays on the button.
 TEST_F(PostingWindowTest, TagMarksPutTheirTextInFront)
 {
-    TFormMain &form = StartSimForm();
+    MainWindow &form = startSimForm();
     const struct {
-        QPushButton *Button;
-        const char *Mark;
+        QPushButton *button;
+        const char *mark;
     } rows[] = {
-        {form.ButtonD, "/D @ "}, {form.ButtonB, "/B http:// "}, {form.ButtonT, "/T 0000 "},
-        {form.ButtonG, "/G "},   {form.ButtonN, "/N "},         {form.ButtonP, "/P "},
+        {form.m_markButtonD, "/D @ "}, {form.m_markButtonB, "/B http:// "}, {form.m_markButtonT, "/T 0000 "},
+        {form.m_markButtonG, "/G "},   {form.m_markButtonN, "/N "},         {form.m_markButtonP, "/P "},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.Mark);
-        form.EditStatus->setText(QStringLiteral("abc"));
-        form.EditStatus->setCursorPosition(1);
-        QTest::mouseClick(row.Button, Qt::LeftButton);
-        EXPECT_EQ(form.EditStatus->text(), QString::fromLatin1(row.Mark) + QStringLiteral("abc"));
-        EXPECT_EQ(form.EditStatus->cursorPosition(), 1);
-        EXPECT_TRUE(row.Button->hasFocus());
+        SCOPED_TRACE(row.mark);
+        form.m_postEdit->setText(QStringLiteral("abc"));
+        form.m_postEdit->setCursorPosition(1);
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(form.m_postEdit->text(), QString::fromLatin1(row.mark) + QStringLiteral("abc"));
+        EXPECT_EQ(form.m_postEdit->cursorPosition(), 1);
+        EXPECT_TRUE(row.button->hasFocus());
     }
-    form.EditStatus->setText(QStringLiteral("abc"));
-    QTest::mouseClick(form.ButtonB, Qt::LeftButton);
-    QTest::mouseClick(form.ButtonB, Qt::LeftButton);
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("/B http:// /B http:// abc"));
-    EXPECT_EQ(form.LabelStatusLength->text(), QStringLiteral("25"));
+    form.m_postEdit->setText(QStringLiteral("abc"));
+    QTest::mouseClick(form.m_markButtonB, Qt::LeftButton);
+    QTest::mouseClick(form.m_markButtonB, Qt::LeftButton);
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/B http:// /B http:// abc"));
+    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("25"));
 }
 
 TEST_F(PostingWindowTest, EnterInAnEmptyInputRefreshesLikeUpdate)
 {
-    TFormMain &form = StartSimForm();
-    Sim->Reset();
-    form.EditStatus->setFocus();
-    WAIT_TRUE(form.EditStatus->hasFocus());
-    QTest::keyClick(form.EditStatus, Qt::Key_Return);
-    EXPECT_EQ(Statuses.value(0), QStringLiteral("フレンド・タイムライン取得中..."));
+    MainWindow &form = startSimForm();
+    m_sim->reset();
+    form.m_postEdit->setFocus();
+    WAIT_TRUE(form.m_postEdit->hasFocus());
+    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    EXPECT_EQ(statuses.value(0), QStringLiteral("フレンド・タイムライン取得中..."));
     // The timeline, then the direct messages after it.
-    WAIT_EQ(CountRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 1);
-    EXPECT_EQ(RequestLines().value(0), QStringLiteral("GET /friends_msg.asp?cnt=40 HTTP/1.1"));
-    EXPECT_TRUE(PostBodies().isEmpty());
-    EXPECT_TRUE(form.EditStatus->text().isEmpty());
+    WAIT_EQ(countRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 1);
+    EXPECT_EQ(requestLines().value(0), QStringLiteral("GET /friends_msg.asp?cnt=40 HTTP/1.1"));
+    EXPECT_TRUE(postBodies().isEmpty());
+    EXPECT_TRUE(form.m_postEdit->text().isEmpty());
 }
 
 // A reply typed after the reply command goes out with "remsgid" and comes
@@ -222,50 +222,50 @@ TEST_F(PostingWindowTest, EnterInAnEmptyInputRefreshesLikeUpdate)
 // that no longer begins with "@" + the author forgets the reply.
 TEST_F(PostingWindowTest, AReplyArrivesAsSuchAndComesBackInTheTimeline)
 {
-    TFormMain &form = StartSimForm();
+    MainWindow &form = startSimForm();
     int row = 0;
-    while (row < form.FFriendsModel->Count() && form.FFriendsModel->Item(row).AuthorId == QLatin1String("wren"))
+    while (row < form.m_timelineModel->count() && form.m_timelineModel->item(row).authorId == QLatin1String("wren"))
         ++row;
-    ASSERT_LT(row, form.FFriendsModel->Count());
-    const TFriendItem entry = form.FFriendsModel->Item(row);
-    form.ListViewFriends->setFocus();
-    WAIT_TRUE(form.ListViewFriends->hasFocus());
-    form.ListViewFriends->SelectRow(row);
-    QTest::keySequence(form.ListViewFriends, QKeySequence(QStringLiteral("Ctrl+T")));
-    ASSERT_EQ(form.EditStatus->text(), QLatin1Char('@') + entry.AuthorId + QLatin1Char(' '));
-    ASSERT_TRUE(form.EditStatus->hasFocus());
+    ASSERT_LT(row, form.m_timelineModel->count());
+    const TimelineEntry entry = form.m_timelineModel->item(row);
+    form.m_timelineView->setFocus();
+    WAIT_TRUE(form.m_timelineView->hasFocus());
+    form.m_timelineView->selectRow(row);
+    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+T")));
+    ASSERT_EQ(form.m_postEdit->text(), QLatin1Char('@') + entry.authorId + QLatin1Char(' '));
+    ASSERT_TRUE(form.m_postEdit->hasFocus());
 
-    Sim->Reset();
-    TypeText(form.EditStatus, QStringLiteral("了解です"));
-    QTest::keyClick(form.EditStatus, Qt::Key_Return);
-    WaitForPostDone();
-    const QString sent = QLatin1Char('@') + entry.AuthorId + QStringLiteral(" 了解です");
-    ASSERT_EQ(PostBodies().size(), 1);
-    EXPECT_TRUE(PostBodies().at(0).startsWith("text=%40"));
-    EXPECT_TRUE(PostBodies().at(0).endsWith("&remsgid=" + entry.Id.toLatin1() + "&"));
-    ASSERT_EQ(Sim->Posts().size(), 1);
-    EXPECT_EQ(Sim->Posts().at(0).toObject().value(QStringLiteral("text")).toString(), sent + QStringLiteral(" *Wr*"));
-    EXPECT_EQ(Sim->Posts().at(0).toObject().value(QStringLiteral("remsgid")).toString(), entry.Id);
+    m_sim->reset();
+    typeText(form.m_postEdit, QStringLiteral("了解です"));
+    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    waitForPostDone();
+    const QString sent = QLatin1Char('@') + entry.authorId + QStringLiteral(" 了解です");
+    ASSERT_EQ(postBodies().size(), 1);
+    EXPECT_TRUE(postBodies().at(0).startsWith("text=%40"));
+    EXPECT_TRUE(postBodies().at(0).endsWith("&remsgid=" + entry.id.toLatin1() + "&"));
+    ASSERT_EQ(m_sim->posts().size(), 1);
+    EXPECT_EQ(m_sim->posts().at(0).toObject().value(QStringLiteral("text")).toString(), sent + QStringLiteral(" *Wr*"));
+    EXPECT_EQ(m_sim->posts().at(0).toObject().value(QStringLiteral("remsgid")).toString(), entry.id);
 
     auto listed = [&form] {
-        for (int i = 0; i < form.FFriendsModel->Count(); ++i)
-            if (form.FFriendsModel->Item(i).AuthorId == QLatin1String("wren") &&
-                form.FFriendsModel->SearchText(i).contains(QStringLiteral("了解です")))
+        for (int i = 0; i < form.m_timelineModel->count(); ++i)
+            if (form.m_timelineModel->item(i).authorId == QLatin1String("wren") &&
+                form.m_timelineModel->searchText(i).contains(QStringLiteral("了解です")))
                 return true;
         return false;
     };
     EXPECT_TRUE(QTest::qWaitFor(listed, 8000));
-    EXPECT_EQ(CountRequests(QStringLiteral("/show.asp")), 1);
+    EXPECT_EQ(countRequests(QStringLiteral("/show.asp")), 1);
     // That refresh fetches no direct messages.
-    EXPECT_EQ(CountRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 0);
+    EXPECT_EQ(countRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 0);
 
     for (const QString &text : {QStringLiteral("plain"), sent}) {
-        Statuses.clear();
-        form.EditStatus->setText(text);
-        QTest::keyClick(form.EditStatus, Qt::Key_Return);
-        WaitForPostDone();
+        statuses.clear();
+        form.m_postEdit->setText(text);
+        QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+        waitForPostDone();
     }
-    ASSERT_EQ(PostBodies().size(), 3);
-    EXPECT_FALSE(PostBodies().at(1).contains("remsgid"));
-    EXPECT_FALSE(PostBodies().at(2).contains("remsgid"));
+    ASSERT_EQ(postBodies().size(), 3);
+    EXPECT_FALSE(postBodies().at(1).contains("remsgid"));
+    EXPECT_FALSE(postBodies().at(2).contains("remsgid"));
 }

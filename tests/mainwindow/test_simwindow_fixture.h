@@ -3,7 +3,7 @@
 // status texts recorded in order (a handler often puts several in a row).
 #pragma once
 
-#include "SimProcess.h"
+#include "simprocess.h"
 #include "test_mainwindow_fixture.h"
 
 #include <QJsonArray>
@@ -14,54 +14,54 @@ class SimWindowTest : public MainWindowTest {
 protected:
     static void SetUpTestSuite()
     {
-        Sim = new TSimProcess;
-        SimStarted = Sim->Start();
+        m_sim = new SimProcess;
+        simStarted = m_sim->start();
     }
 
     static void TearDownTestSuite()
     {
-        delete Sim;
-        Sim = nullptr;
+        delete m_sim;
+        m_sim = nullptr;
     }
 
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        ASSERT_TRUE(SimStarted);
-        Sim->Reset();
+        ASSERT_TRUE(simStarted);
+        m_sim->reset();
     }
 
     void TearDown() override
     {
-        Statuses.clear();
+        statuses.clear();
         MainWindowTest::TearDown();
     }
 
-    static QByteArray SimIni()
+    static QByteArray simIni()
     {
-        const QByteArray base = Sim->BaseUrl().toLatin1();
+        const QByteArray base = m_sim->baseUrl().toLatin1();
         return "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n"
                "[Service]\r\nApiBaseUrl=" + base + "\r\nSiteBaseUrl=" + base + "/\r\n";
     }
 
     // A started window on the service, its start-up fetches over.
-    TFormMain &StartSimForm()
+    MainWindow &startSimForm()
     {
-        TFormMain &form = StartForm(SimIni());
-        QObject::connect(&form, &TFormMain::StatusTextChanged, &form,
-                         [this](const QString &text) { Statuses << text; });
-        SettleFetches();
-        Statuses.clear();
+        MainWindow &form = startForm(simIni());
+        QObject::connect(&form, &MainWindow::statusTextChanged, &form,
+                         [this](const QString &text) { statuses << text; });
+        settleFetches();
+        statuses.clear();
         return form;
     }
 
     // Waits until no request has reached the service for a while, so that
     // fetches started earlier cannot end in the middle of what follows.
-    static void SettleFetches(int quietMs = 400)
+    static void settleFetches(int quietMs = 400)
     {
         qsizetype seen = -1;
         for (int round = 0; round < 50; ++round) {
-            const qsizetype now = Sim->Requests().size();
+            const qsizetype now = m_sim->requests().size();
             if (now == seen)
                 break;
             seen = now;
@@ -70,27 +70,27 @@ protected:
     }
 
     // The request lines the service received ("GET /show.asp HTTP/1.1" ...).
-    static QStringList RequestLines()
+    static QStringList requestLines()
     {
         QStringList lines;
-        for (const QJsonValue &request : Sim->Requests())
+        for (const QJsonValue &request : m_sim->requests())
             lines << request.toObject().value(QStringLiteral("line")).toString();
         return lines;
     }
 
-    static int CountRequests(const QString &path)
+    static int countRequests(const QString &path)
     {
         int count = 0;
-        for (const QString &line : RequestLines())
+        for (const QString &line : requestLines())
             count += line.section(QLatin1Char(' '), 1, 1) == path;
         return count;
     }
 
     // The bodies of the posts as sent, byte for byte.
-    static QList<QByteArray> PostBodies()
+    static QList<QByteArray> postBodies()
     {
         QList<QByteArray> bodies;
-        for (const QJsonValue &value : Sim->Requests()) {
+        for (const QJsonValue &value : m_sim->requests()) {
             const QJsonObject request = value.toObject();
             if (request.value(QStringLiteral("line")).toString().startsWith(QLatin1String("POST /new.asp")))
                 bodies << QByteArray::fromBase64(request.value(QStringLiteral("body")).toString().toLatin1());
@@ -98,9 +98,9 @@ protected:
         return bodies;
     }
 
-    bool SawStatus(const QString &text) const { return Statuses.contains(text); }
+    bool sawStatus(const QString &text) const { return statuses.contains(text); }
 
-    static inline TSimProcess *Sim = nullptr;
-    static inline bool SimStarted = false;
-    QStringList Statuses;
+    static inline SimProcess *m_sim = nullptr;
+    static inline bool simStarted = false;
+    QStringList statuses;
 };

@@ -12,16 +12,16 @@
 class TagsWindowTest : public SimWindowTest {
 protected:
     // Ctrl+G, then the fetch's outcome; returns the status it ended with.
-    QString FetchTags(TFormMain &form)
+    QString fetchTags(MainWindow &form)
     {
-        Statuses.clear();
+        statuses.clear();
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
         QTest::keySequence(target, QKeySequence(QStringLiteral("Ctrl+G")));
-        WAIT_TRUE(Statuses.size() >= 2);
-        return Statuses.value(1);
+        WAIT_TRUE(statuses.size() >= 2);
+        return statuses.value(1);
     }
 
-    static QStringList Items(const QComboBox *combo)
+    static QStringList items(const QComboBox *combo)
     {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
@@ -32,50 +32,50 @@ protected:
 
 TEST_F(TagsWindowTest, TagsArriveFirstChosenAndAreAddedOnce)
 {
-    TFormMain &form = StartSimForm();
+    MainWindow &form = startSimForm();
     const QStringList tags = {QStringLiteral("日記"), QStringLiteral("仕事"), QStringLiteral("Wrenlet")};
-    EXPECT_EQ(FetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    EXPECT_EQ(Items(form.ComboBoxTag), tags);
-    EXPECT_EQ(form.ComboBoxTag->currentIndex(), 0);
+    EXPECT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
+    EXPECT_EQ(items(form.m_tagCombo), tags);
+    EXPECT_EQ(form.m_tagCombo->currentIndex(), 0);
 
     // Every fetch chooses the first tag again.
-    form.ComboBoxTag->setCurrentIndex(1);
-    EXPECT_EQ(FetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    EXPECT_EQ(form.ComboBoxTag->currentText(), QStringLiteral("日記"));
+    form.m_tagCombo->setCurrentIndex(1);
+    EXPECT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
+    EXPECT_EQ(form.m_tagCombo->currentText(), QStringLiteral("日記"));
 
-    form.EditStatus->setText(QStringLiteral("abc"));
-    form.EditStatus->setCursorPosition(1);
-    QTest::mouseClick(form.ButtonAddTag, Qt::LeftButton);
-    QTest::mouseClick(form.ButtonAddTag, Qt::LeftButton);
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("abc[日記]"));
-    EXPECT_EQ(form.EditStatus->cursorPosition(), 1);
-    EXPECT_TRUE(form.ButtonAddTag->hasFocus());
+    form.m_postEdit->setText(QStringLiteral("abc"));
+    form.m_postEdit->setCursorPosition(1);
+    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
+    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("abc[日記]"));
+    EXPECT_EQ(form.m_postEdit->cursorPosition(), 1);
+    EXPECT_TRUE(form.m_addTagButton->hasFocus());
 
     // Without tags "タグ追加" does nothing.
-    form.SetTagList(QString());
-    EXPECT_EQ(form.ComboBoxTag->count(), 0);
-    QTest::mouseClick(form.ButtonAddTag, Qt::LeftButton);
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("abc[日記]"));
+    form.setTagList(QString());
+    EXPECT_EQ(form.m_tagCombo->count(), 0);
+    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("abc[日記]"));
 }
 
 TEST_F(TagsWindowTest, AFailedFetchKeepsTheTags)
 {
-    TFormMain &form = StartSimForm();
-    ASSERT_EQ(FetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    form.ComboBoxTag->setCurrentIndex(2);
+    MainWindow &form = startSimForm();
+    ASSERT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
+    form.m_tagCombo->setCurrentIndex(2);
     const struct {
-        const char *Fault;
-        const char *Status;
+        const char *fault;
+        const char *status;
     } cases[] = {
         {"500", "ユーザ情報取得エラー"},
         {"notxml", "ユーザ情報XMLパースエラー"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.Fault);
-        ASSERT_TRUE(Sim->SetFault(QString::fromLatin1(c.Fault), QStringLiteral("/show.asp")));
-        EXPECT_EQ(FetchTags(form), QString::fromUtf8(c.Status));
-        EXPECT_EQ(form.ComboBoxTag->count(), 3);
-        EXPECT_EQ(form.ComboBoxTag->currentText(), QStringLiteral("Wrenlet"));
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(c.fault), QStringLiteral("/show.asp")));
+        EXPECT_EQ(fetchTags(form), QString::fromUtf8(c.status));
+        EXPECT_EQ(form.m_tagCombo->count(), 3);
+        EXPECT_EQ(form.m_tagCombo->currentText(), QStringLiteral("Wrenlet"));
     }
 }
 
@@ -84,83 +84,83 @@ TEST_F(TagsWindowTest, AFailedFetchKeepsTheTags)
 
 class SearchWindowTest : public MainWindowTest {
 protected:
-    struct TRow {
-        QString Author;
-        QString Text;
+    struct Row {
+        QString author;
+        QString text;
     };
 
     // Rows in the order given (newest first).
-    static void FillFriends(TFormMain &form, const QList<TRow> &rows)
+    static void fillTimeline(MainWindow &form, const QList<Row> &rows)
     {
-        TFriends batch;
+        TimelineDocument batch;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            TFriendItem item;
-            item.Id = QString::number(i + 1);
-            item.AuthorId = QStringLiteral("user%1").arg(i);
-            item.AuthorName = rows[i].Author;
-            item.Memo = rows[i].Text;
-            item.Modified = 45000.0 - double(i) / 1440;
-            batch.Add(item);
+            TimelineEntry item;
+            item.id = QString::number(i + 1);
+            item.authorId = QStringLiteral("user%1").arg(i);
+            item.authorName = rows[i].author;
+            item.memo = rows[i].text;
+            item.modified = 45000.0 - double(i) / 1440;
+            batch.add(item);
         }
-        form.FFriendsModel->Merge(batch, TMergeSettings(), TMergeContext());
+        form.m_timelineModel->merge(batch, MergeSettings(), MergeContext());
     }
 
-    static void FillMessages(TFormMain &form, const QList<TRow> &rows)
+    static void fillMessages(MainWindow &form, const QList<Row> &rows)
     {
-        TMessages batch;
+        DirectMessageDocument batch;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            TMessageItem item;
-            item.Id = QString::number(i + 1);
-            item.AuthorId = QStringLiteral("user%1").arg(i);
-            item.AuthorName = rows[i].Author;
-            item.Memo = rows[i].Text;
-            item.Modified = 45000.0 - double(i) / 1440;
-            batch.Add(item);
+            DirectMessage item;
+            item.id = QString::number(i + 1);
+            item.authorId = QStringLiteral("user%1").arg(i);
+            item.authorName = rows[i].author;
+            item.memo = rows[i].text;
+            item.modified = 45000.0 - double(i) / 1440;
+            batch.add(item);
         }
-        form.FMessagesModel->Merge(batch, TMergeSettings(), TMergeContext());
+        form.m_messagesModel->merge(batch, MergeSettings(), MergeContext());
     }
 
     // The dialog's controls, set as the user would, then "次を検索".
-    static void FindNext(TFormMain &form, const QString &text, bool down, bool matchCase)
+    static void findNext(MainWindow &form, const QString &text, bool down, bool matchCase)
     {
-        TFindDialog *dialog = form.FindDialogMain;
+        FindDialog *dialog = form.m_findDialog;
         ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit *>(QStringLiteral("EditFindText"))->setText(text);
-        dialog->findChild<QRadioButton *>(down ? QStringLiteral("RadioButtonDown") : QStringLiteral("RadioButtonUp"))
+        dialog->findChild<QLineEdit *>(QStringLiteral("findTextEdit"))->setText(text);
+        dialog->findChild<QRadioButton *>(down ? QStringLiteral("downRadio") : QStringLiteral("upRadio"))
             ->setChecked(true);
-        dialog->findChild<QCheckBox *>(QStringLiteral("CheckBoxMatchCase"))->setChecked(matchCase);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ButtonFindNext")), Qt::LeftButton);
+        dialog->findChild<QCheckBox *>(QStringLiteral("matchCaseCheck"))->setChecked(matchCase);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("findNextButton")), Qt::LeftButton);
     }
 };
 
 TEST_F(SearchWindowTest, FindWalksTheSelectedListAndStopsAtItsEnds)
 {
-    TFormMain &form = StartForm();
-    FillFriends(form, {{QStringLiteral("Alice"), QStringLiteral("Good morning")},
+    MainWindow &form = startForm();
+    fillTimeline(form, {{QStringLiteral("Alice"), QStringLiteral("Good morning")},
                        {QStringLiteral("佐藤花子"), QStringLiteral("カフェに行きます")},
                        {QStringLiteral("Bob"), QStringLiteral("good night")},
                        {QStringLiteral("鈴木一郎"), QStringLiteral("野球の試合")},
                        {QStringLiteral("Carol"), QStringLiteral("see you")}});
-    ASSERT_EQ(form.FFriendsModel->Count(), 5);
+    ASSERT_EQ(form.m_timelineModel->count(), 5);
 
     // No selected row: no dialog.
-    form.ActionFindExecute();
-    EXPECT_TRUE(form.FindDialogMain == nullptr || !form.FindDialogMain->isVisible());
-    form.ListViewFriends->SelectRow(0);
-    form.ActionFindExecute();
-    ASSERT_NE(form.FindDialogMain, nullptr);
-    EXPECT_TRUE(form.FindDialogMain->isVisible());
-    EXPECT_FALSE(form.FindDialogMain->isModal());
+    form.find();
+    EXPECT_TRUE(form.m_findDialog == nullptr || !form.m_findDialog->isVisible());
+    form.m_timelineView->selectRow(0);
+    form.find();
+    ASSERT_NE(form.m_findDialog, nullptr);
+    EXPECT_TRUE(form.m_findDialog->isVisible());
+    EXPECT_FALSE(form.m_findDialog->isModal());
 
-    struct TCase {
-        const char *What;
-        int Selected;
-        const char *Text;
-        bool Down;
-        bool MatchCase;
-        int Expected;  // the selected row afterwards
+    struct Case {
+        const char *what;
+        int selected;
+        const char *text;
+        bool down;
+        bool matchCase;
+        int expected;  // the selected row afterwards
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"down from the second-to-last row finds the last", 3, "CAROL", true, false, 4},
         {"up from row 1 finds row 0", 1, "alice", false, false, 0},
         {"last row, down: nothing", 4, "Alice", true, false, 4},
@@ -172,16 +172,16 @@ TEST_F(SearchWindowTest, FindWalksTheSelectedListAndStopsAtItsEnds)
         {"no match, no wrap-around", 2, "morning", true, false, 2},
         {"empty text never matches", 0, "", true, false, 0},
     };
-    for (const TCase &c : cases) {
-        SCOPED_TRACE(c.What);
-        form.ListViewFriends->SelectRow(c.Selected);
-        QSignalSpy selectItem(form.ListViewFriends, &TMainListView::SelectItem);
-        FindNext(form, QString::fromUtf8(c.Text), c.Down, c.MatchCase);
-        EXPECT_EQ(form.ListViewFriends->SelectedRow(), c.Expected);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.m_timelineView->selectRow(c.selected);
+        QSignalSpy selectItem(form.m_timelineView, &EntryListView::selectItem);
+        findNext(form, QString::fromUtf8(c.text), c.down, c.matchCase);
+        EXPECT_EQ(form.m_timelineView->selectedRow(), c.expected);
         // A found row runs the selection handler; nothing found, nothing runs.
-        const bool found = c.Expected != c.Selected;
+        const bool found = c.expected != c.selected;
         if (found)
-            EXPECT_TRUE(selectItem.contains(QVariantList{c.Expected, true}));
+            EXPECT_TRUE(selectItem.contains(QVariantList{c.expected, true}));
         else
             EXPECT_EQ(selectItem.count(), 0);
     }
@@ -189,37 +189,37 @@ TEST_F(SearchWindowTest, FindWalksTheSelectedListAndStopsAtItsEnds)
 
 TEST_F(SearchWindowTest, TheFoundRowIsScrolledIntoView)
 {
-    TFormMain &form = StartForm();
-    QList<TRow> rows;
+    MainWindow &form = startForm();
+    QList<Row> rows;
     for (int i = 0; i < 200; ++i)
         rows.append({QStringLiteral("author%1").arg(i), i == 150 ? QStringLiteral("needle") : QStringLiteral("hay")});
-    FillMessages(form, rows);
-    form.MenuMoveMessageClick();
-    ASSERT_EQ(form.ListViewMessage->SelectedRow(), 0);
-    form.ActionFindExecute();
-    FindNext(form, QStringLiteral("NEEDLE"), true, false);
-    ASSERT_EQ(form.ListViewMessage->SelectedRow(), 150);
-    const QRect rect = form.ListViewMessage->visualRect(form.FMessagesModel->index(150, 0));
-    EXPECT_TRUE(form.ListViewMessage->viewport()->rect().intersects(rect));
+    fillMessages(form, rows);
+    form.goToMessages();
+    ASSERT_EQ(form.m_messagesView->selectedRow(), 0);
+    form.find();
+    findNext(form, QStringLiteral("NEEDLE"), true, false);
+    ASSERT_EQ(form.m_messagesView->selectedRow(), 150);
+    const QRect rect = form.m_messagesView->visualRect(form.m_messagesModel->index(150, 0));
+    EXPECT_TRUE(form.m_messagesView->viewport()->rect().intersects(rect));
 }
 
 TEST_F(SearchWindowTest, APageSwitchWhileTheDialogIsOpenSearchesTheOtherList)
 {
-    TFormMain &form = StartForm();
-    FillFriends(form, {{QStringLiteral("Alice"), QStringLiteral("tea")},
+    MainWindow &form = startForm();
+    fillTimeline(form, {{QStringLiteral("Alice"), QStringLiteral("tea")},
                        {QStringLiteral("Bob"), QStringLiteral("tea")}});
-    FillMessages(form, {{QStringLiteral("Carol"), QStringLiteral("tea")},
+    fillMessages(form, {{QStringLiteral("Carol"), QStringLiteral("tea")},
                         {QStringLiteral("Dave"), QStringLiteral("coffee")},
                         {QStringLiteral("Erin"), QStringLiteral("tea")}});
-    form.MenuMoveTimelineClick();
-    ASSERT_EQ(form.ListViewFriends->SelectedRow(), 0);
-    form.ActionFindExecute();
-    FindNext(form, QStringLiteral("tea"), true, false);
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 1);
+    form.goToTimeline();
+    ASSERT_EQ(form.m_timelineView->selectedRow(), 0);
+    form.find();
+    findNext(form, QStringLiteral("tea"), true, false);
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
 
-    form.MenuMoveMessageClick();
-    ASSERT_TRUE(form.FindDialogMain->isVisible());
-    FindNext(form, QStringLiteral("tea"), true, false);
-    EXPECT_EQ(form.ListViewMessage->SelectedRow(), 2);
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 1);
+    form.goToMessages();
+    ASSERT_TRUE(form.m_findDialog->isVisible());
+    findNext(form, QStringLiteral("tea"), true, false);
+    EXPECT_EQ(form.m_messagesView->selectedRow(), 2);
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
 }

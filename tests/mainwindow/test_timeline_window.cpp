@@ -3,9 +3,9 @@
 // double click.
 #include "test_mainwindow_fixture.h"
 
-#include "SimProcess.h"
-#include "UnitEntryTime.h"
-#include "UnitRaderadWorker.h"
+#include "simprocess.h"
+#include "entrytime.h"
+#include "servicerequest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -18,32 +18,32 @@
 namespace {
 
 // The build is sanitized and the service is a real process: wait generously.
-constexpr int LongWait = 30000;
-#define WAIT_LONG(cond) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, LongWait)) << #cond
+constexpr int longWait = 30000;
+#define WAIT_LONG(cond) ASSERT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, longWait)) << #cond
 
-const QString Wren = QStringLiteral("wren");
+const QString wren = QStringLiteral("wren");
 
-class TBalloonTray : public TRecordingTrayHost {
+class BalloonTray : public RecordingTrayHost {
 public:
-    struct TBalloon {
-        TBalloonIconKind Kind;
-        QString Title;
-        QString Text;
+    struct Balloon {
+        BalloonIcon kind;
+        QString title;
+        QString text;
     };
-    QList<TBalloon> Balloons;
+    QList<Balloon> balloons;
 
-    void ShowBalloon(TBalloonIconKind kind, const QString &title, const QString &text) override
+    void showBalloon(BalloonIcon kind, const QString &title, const QString &text) override
     {
-        Balloons.append({kind, title, text});
+        balloons.append({kind, title, text});
     }
 };
 
 // The mark a row of the first fill carries.
-int FirstFillState(const TFriendItem &item)
+int firstFillState(const TimelineEntry &item)
 {
-    if (item.Memo.startsWith(QLatin1Char('>') + Wren))
+    if (item.memo.startsWith(QLatin1Char('>') + wren))
         return StateIndexReplyToMe;
-    if (item.AuthorId == Wren)
+    if (item.authorId == wren)
         return StateIndexOwn;
     return StateIndexNone;
 }
@@ -52,261 +52,261 @@ class TimelineWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Sim = new TSimProcess;
-        if (!Sim->Start()) {
-            delete Sim;
-            Sim = nullptr;
+        m_sim = new SimProcess;
+        if (!m_sim->start()) {
+            delete m_sim;
+            m_sim = nullptr;
         }
     }
     static void TearDownTestSuite()
     {
-        delete Sim;
-        Sim = nullptr;
+        delete m_sim;
+        m_sim = nullptr;
     }
 
     void SetUp() override
     {
         // A test that emptied the service leaves a fresh one to the next,
         // so each test starts from the demo content.
-        if (Sim && SimCleared) {
+        if (m_sim && simCleared) {
             TearDownTestSuite();
             SetUpTestSuite();
-            SimCleared = false;
+            simCleared = false;
         }
-        ASSERT_NE(Sim, nullptr) << "timelog-sim did not start";
-        Sim->Reset();
-        ASSERT_TRUE(Dir.isValid());
+        ASSERT_NE(m_sim, nullptr) << "timelog-sim did not start";
+        m_sim->reset();
+        ASSERT_TRUE(m_dir.isValid());
     }
 
-    void TearDown() override { Form.reset(); }
+    void TearDown() override { m_window.reset(); }
 
-    QString SiteUrl() const { return Sim->BaseUrl() + QLatin1Char('/'); }
+    QString siteUrl() const { return m_sim->baseUrl() + QLatin1Char('/'); }
 
     // A started, shown and active window signed in to the service.
-    TFormMain &Start()
+    MainWindow &start()
     {
         const QByteArray ini = "[Account]\r\nUsername=wren\r\nPassword=wrenpass\r\n[Service]\r\nApiBaseUrl=" +
-                               Sim->BaseUrl().toLatin1() + "\r\nSiteBaseUrl=" + SiteUrl().toLatin1() + "\r\n";
-        QFile file(Dir.filePath(QStringLiteral("wrenlet.ini")));
+                               m_sim->baseUrl().toLatin1() + "\r\nSiteBaseUrl=" + siteUrl().toLatin1() + "\r\n";
+        QFile file(m_dir.filePath(QStringLiteral("wrenlet.ini")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ini);
         file.close();
-        Form = std::make_unique<TFormMain>(&Tray, file.fileName(), Dir.filePath(QStringLiteral("wrenlet.ban")));
-        Form->SetErrorHandler([this](const QString &text) { Errors << text; });
-        Form->SetUrlOpener([this](const QString &url) { Opened << url; });
-        Form->FormCreate();
+        m_window = std::make_unique<MainWindow>(&tray, file.fileName(), m_dir.filePath(QStringLiteral("wrenlet.ban")));
+        m_window->setErrorHandler([this](const QString &text) { errors << text; });
+        m_window->setUrlOpener([this](const QString &url) { opened << url; });
+        m_window->start();
         // Only the test starts fetches.
-        Form->TimerMain->stop();
-        Form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        return *Form;
+        m_window->m_refreshTimer->stop();
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return *m_window;
     }
 
     // Every request the window started has ended and been handled.
-    static bool Settle()
+    static bool settle()
     {
-        return QTest::qWaitFor([] { return TRaderadWorker::LiveCount() == 0; }, LongWait);
+        return QTest::qWaitFor([] { return ServiceRequest::liveCount() == 0; }, longWait);
     }
 
-    void Reload()
+    void reload()
     {
-        Form->MenuExecuteReloadClick();
-        ASSERT_TRUE(Settle());
+        m_window->reloadTimeline();
+        ASSERT_TRUE(settle());
     }
 
-    QString TimelineCaption() const
+    QString timelineCaption() const
     {
-        return Form->PageControlList->tabText(Form->PageControlList->indexOf(Form->TabSheetTimeline));
+        return m_window->m_listTabs->tabText(m_window->m_listTabs->indexOf(m_window->m_timelinePage));
     }
 
-    int RowOfId(const QString &id) const
+    int rowOfId(const QString &id) const
     {
-        for (int row = 0; row < Form->FFriendsModel->Count(); ++row)
-            if (Form->FFriendsModel->Item(row).Id == id)
+        for (int row = 0; row < m_window->m_timelineModel->count(); ++row)
+            if (m_window->m_timelineModel->item(row).id == id)
                 return row;
         return -1;
     }
 
-    QImage Icon() const { return Form->WebBrowserIconImage->pixmap().toImage(); }
+    QImage icon() const { return m_window->m_authorIcon->pixmap().toImage(); }
 
     // Puts hand-made entries on top of the timeline, as a fetch would.
-    void MergeFriends(const std::vector<TFriendItem> &items)
+    void mergeTimeline(const std::vector<TimelineEntry> &items)
     {
-        TFriends batch;
-        for (const TFriendItem &item : items)
-            batch.Add(item);
-        TMergeSettings settings;
-        settings.Username = Wren;
-        settings.EnableSort = false;
-        TMergeContext context;
-        context.NewestTime = Form->NewestFriendTime();
-        Form->FFriendsModel->Merge(batch, settings, context);
+        TimelineDocument batch;
+        for (const TimelineEntry &item : items)
+            batch.add(item);
+        MergeSettings settings;
+        settings.username = wren;
+        settings.enableSort = false;
+        MergeContext context;
+        context.newestTime = m_window->newestTimelineTime();
+        m_window->m_timelineModel->merge(batch, settings, context);
     }
 
-    static inline TSimProcess *Sim = nullptr;
-    static inline bool SimCleared = false;
-    QTemporaryDir Dir;
-    TBalloonTray Tray;
-    std::unique_ptr<TFormMain> Form;
-    QStringList Errors;
-    QStringList Opened;
+    static inline SimProcess *m_sim = nullptr;
+    static inline bool simCleared = false;
+    QTemporaryDir m_dir;
+    BalloonTray tray;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList errors;
+    QStringList opened;
 };
 
 TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
 {
     const QString linkText = QStringLiteral("写真です http://example.com/p?a=1+2 どうぞ");
-    const QString topId = Sim->AddEntry(QStringLiteral("friend"), QStringLiteral("hanako"), linkText);
-    TFormMain &form = Start();
+    const QString topId = m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("hanako"), linkText);
+    MainWindow &form = start();
 
     // Start-up: the first 40 entries, no unread marks, no notices, row 0 shown.
-    WAIT_LONG(form.FFriendsModel->Count() == 40);
-    ASSERT_TRUE(Settle());
+    WAIT_LONG(form.m_timelineModel->count() == 40);
+    ASSERT_TRUE(settle());
     for (int row = 0; row < 40; ++row)
-        EXPECT_EQ(form.FFriendsModel->State(row), FirstFillState(form.FFriendsModel->Item(row))) << row;
-    EXPECT_EQ(TimelineCaption(), QStringLiteral("タイムライン"));
-    EXPECT_TRUE(Tray.Balloons.isEmpty());
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 0);
-    ASSERT_EQ(form.FFriendsModel->Item(0).Id, topId);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
-    EXPECT_EQ(form.RichEditText->DetailText(), linkText);
-    EXPECT_EQ(form.NewestFriendTime(), form.FFriendsModel->Item(0).Modified);
+        EXPECT_EQ(form.m_timelineModel->state(row), firstFillState(form.m_timelineModel->item(row))) << row;
+    EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン"));
+    EXPECT_TRUE(tray.balloons.isEmpty());
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
+    ASSERT_EQ(form.m_timelineModel->item(0).id, topId);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(form.m_entryText->detailText(), linkText);
+    EXPECT_EQ(form.newestTimelineTime(), form.m_timelineModel->item(0).modified);
 
     // Three new entries: on top, marked, noticed; the selection stays on
     // its entry, now below them.
     const QStringList added = {
-        Sim->AddEntry(QStringLiteral("friend"), QStringLiteral("ichiro"), QStringLiteral("一つ目")),
-        Sim->AddEntry(QStringLiteral("reply"), QStringLiteral("yuki"), QStringLiteral("二つ目")),
-        Sim->AddEntry(QStringLiteral("friend"), QStringLiteral("takeshi"), QStringLiteral("三つ目")),
+        m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("ichiro"), QStringLiteral("一つ目")),
+        m_sim->addEntry(QStringLiteral("reply"), QStringLiteral("yuki"), QStringLiteral("二つ目")),
+        m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("takeshi"), QStringLiteral("三つ目")),
     };
-    Reload();
-    ASSERT_EQ(form.FFriendsModel->Count(), 43);
-    EXPECT_EQ(form.StatusText(), QStringLiteral("フレンド・タイムライン取得終了"));
+    reload();
+    ASSERT_EQ(form.m_timelineModel->count(), 43);
+    EXPECT_EQ(form.statusText(), QStringLiteral("フレンド・タイムライン取得終了"));
     QStringList topIds;
     for (int row = 0; row < 3; ++row) {
-        const TFriendItem &item = form.FFriendsModel->Item(row);
-        topIds << item.Id;
-        EXPECT_EQ(form.FFriendsModel->State(row), item.AuthorId == QStringLiteral("yuki") ? StateIndexReplyToMe
+        const TimelineEntry &item = form.m_timelineModel->item(row);
+        topIds << item.id;
+        EXPECT_EQ(form.m_timelineModel->state(row), item.authorId == QStringLiteral("yuki") ? StateIndexReplyToMe
                                                                                           : StateIndexUnread);
     }
     topIds.sort();
     QStringList expectedIds = added;
     expectedIds.sort();
     EXPECT_EQ(topIds, expectedIds);
-    EXPECT_EQ(TimelineCaption(), QStringLiteral("タイムライン(*)"));
-    ASSERT_EQ(Tray.Balloons.size(), 1);
-    EXPECT_EQ(Tray.Balloons[0].Kind, TBalloonIconKind::biifInfo);
-    EXPECT_EQ(Tray.Balloons[0].Title, QStringLiteral("Timelog:新着フレンド・タイムライン"));
-    EXPECT_EQ(Tray.Balloons[0].Text.count(QStringLiteral("\r\n")), 3);
-    EXPECT_TRUE(Tray.Balloons[0].Text.contains(QStringLiteral("鈴木一郎 : 一つ目\r\n")));
-    EXPECT_TRUE(Tray.Balloons[0].Text.contains(QStringLiteral("田中ゆき : >wren 二つ目\r\n")));
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 3);
-    EXPECT_EQ(form.FFriendsModel->Item(3).Id, topId);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン(*)"));
+    ASSERT_EQ(tray.balloons.size(), 1);
+    EXPECT_EQ(tray.balloons[0].kind, BalloonIcon::Information);
+    EXPECT_EQ(tray.balloons[0].title, QStringLiteral("Timelog:新着フレンド・タイムライン"));
+    EXPECT_EQ(tray.balloons[0].text.count(QStringLiteral("\r\n")), 3);
+    EXPECT_TRUE(tray.balloons[0].text.contains(QStringLiteral("鈴木一郎 : 一つ目\r\n")));
+    EXPECT_TRUE(tray.balloons[0].text.contains(QStringLiteral("田中ゆき : >wren 二つ目\r\n")));
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 3);
+    EXPECT_EQ(form.m_timelineModel->item(3).id, topId);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
 
     // A failed request or parse changes nothing but the status text.
     const struct {
-        const char *Fault;
-        QString Status;
+        const char *fault;
+        QString status;
     } faults[] = {
         {"500", QStringLiteral("フレンド・タイムライン取得エラー")},
         {"notxml", QStringLiteral("フレンド・タイムラインXMLパースエラー")},
     };
     for (const auto &fault : faults) {
-        SCOPED_TRACE(fault.Fault);
-        ASSERT_TRUE(Sim->SetFault(QString::fromLatin1(fault.Fault), QStringLiteral("/friends_msg.asp")));
+        SCOPED_TRACE(fault.fault);
+        ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(fault.fault), QStringLiteral("/friends_msg.asp")));
         // Later than every listed entry, so that its arrival clears the
         // older unread marks.
-        TSimEntryFields later;
-        later.Author = QStringLiteral("ichiro");
-        later.Text = QStringLiteral("まだ届かない");
-        later.Modified = QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate);
-        Sim->AddExactEntry(later);
-        Reload();
-        EXPECT_EQ(form.StatusText(), fault.Status);
-        EXPECT_EQ(form.FFriendsModel->Count(), 43);
-        EXPECT_EQ(TimelineCaption(), QStringLiteral("タイムライン(*)"));
-        EXPECT_EQ(form.FFriendsModel->State(0) + form.FFriendsModel->State(1) + form.FFriendsModel->State(2),
+        SimEntryFields later;
+        later.author = QStringLiteral("ichiro");
+        later.text = QStringLiteral("まだ届かない");
+        later.modified = QDateTime::currentDateTime().addSecs(3600).toString(Qt::ISODate);
+        m_sim->addExactEntry(later);
+        reload();
+        EXPECT_EQ(form.statusText(), fault.status);
+        EXPECT_EQ(form.m_timelineModel->count(), 43);
+        EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン(*)"));
+        EXPECT_EQ(form.m_timelineModel->state(0) + form.m_timelineModel->state(1) + form.m_timelineModel->state(2),
                   StateIndexUnread + StateIndexUnread + StateIndexReplyToMe);
-        Sim->Reset();
+        m_sim->reset();
     }
 
     // The two held-back entries arrive; the older unread marks go (the
     // unread manager is off). A fetch without news clears the "(*)".
-    Reload();
-    ASSERT_EQ(form.FFriendsModel->Count(), 45);
+    reload();
+    ASSERT_EQ(form.m_timelineModel->count(), 45);
     int unread = 0;
     for (int row = 0; row < 45; ++row)
-        unread += form.FFriendsModel->State(row) == StateIndexUnread;
+        unread += form.m_timelineModel->state(row) == StateIndexUnread;
     EXPECT_EQ(unread, 2);
-    EXPECT_EQ(Tray.Balloons.size(), 2);
-    Reload();
-    EXPECT_EQ(form.FFriendsModel->Count(), 45);
-    EXPECT_EQ(TimelineCaption(), QStringLiteral("タイムライン"));
-    EXPECT_EQ(Tray.Balloons.size(), 2);
+    EXPECT_EQ(tray.balloons.size(), 2);
+    reload();
+    EXPECT_EQ(form.m_timelineModel->count(), 45);
+    EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン"));
+    EXPECT_EQ(tray.balloons.size(), 2);
 
     // "Nマークをクリア": unread marks go, the others stay.
-    form.MenuExecuteClearUnreadClick();
+    form.clearUnread();
     for (int row = 0; row < 45; ++row)
-        EXPECT_NE(form.FFriendsModel->State(row), StateIndexUnread) << row;
-    EXPECT_EQ(form.FFriendsModel->State(RowOfId(added[1])), StateIndexReplyToMe);
+        EXPECT_NE(form.m_timelineModel->state(row), StateIndexUnread) << row;
+    EXPECT_EQ(form.m_timelineModel->state(rowOfId(added[1])), StateIndexReplyToMe);
 
     // "取得時に並べ替えを行う" toggles the setting with its check mark.
-    ASSERT_TRUE(form.Settings().EnableSort());
-    form.MenuExecuteSort->trigger();
-    EXPECT_FALSE(form.MenuExecuteSort->isChecked());
-    EXPECT_FALSE(form.Settings().EnableSort());
-    form.MenuExecuteSort->trigger();
-    EXPECT_TRUE(form.Settings().EnableSort());
+    ASSERT_TRUE(form.settings().enableSort());
+    form.m_sortAction->trigger();
+    EXPECT_FALSE(form.m_sortAction->isChecked());
+    EXPECT_FALSE(form.settings().enableSort());
+    form.m_sortAction->trigger();
+    EXPECT_TRUE(form.settings().enableSort());
 }
 
 TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
 {
-    Sim->Clear();
-    SimCleared = true;
+    m_sim->clear();
+    simCleared = true;
     auto add = [](const QString &author, const QString &text, const QString &modified) {
-        TSimEntryFields fields;
-        fields.Author = author;
-        fields.Text = text;
-        fields.Modified = modified;
-        return Sim->AddExactEntry(fields);
+        SimEntryFields fields;
+        fields.author = author;
+        fields.text = text;
+        fields.modified = modified;
+        return m_sim->addExactEntry(fields);
     };
-    add(Wren, QStringLiteral("真夜中の投稿"), QStringLiteral("2024-05-01T00:00:00+09:00"));
+    add(wren, QStringLiteral("真夜中の投稿"), QStringLiteral("2024-05-01T00:00:00+09:00"));
     add(QStringLiteral("hanako"), QStringLiteral("見て http://example.com/a+b です"),
         QStringLiteral("2024-05-01T10:00:00+09:00"));
     add(QStringLiteral("ichiro"), QStringLiteral("ふつうの文"), QStringLiteral("2024-05-01T11:30:15+09:00"));
-    TFormMain &form = Start();
-    WAIT_LONG(form.FFriendsModel->Count() == 3);
-    ASSERT_TRUE(Settle());
-    auto item = [&form](int row) -> const TFriendItem & { return form.FFriendsModel->Item(row); };
-    ASSERT_EQ(item(0).AuthorId, QStringLiteral("ichiro"));
+    MainWindow &form = start();
+    WAIT_LONG(form.m_timelineModel->count() == 3);
+    ASSERT_TRUE(settle());
+    auto item = [&form](int row) -> const TimelineEntry & { return form.m_timelineModel->item(row); };
+    ASSERT_EQ(item(0).authorId, QStringLiteral("ichiro"));
 
     // Row 0 after the first fetch, with its icon.
-    EXPECT_EQ(form.ListViewFriends->SelectedRow(), 0);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("鈴木一郎(ichiro)"));
-    WAIT_LONG(Icon().size() == QSize(75, 75));
-    const QImage ichiroIcon = Icon();
+    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    WAIT_LONG(icon().size() == QSize(75, 75));
+    const QImage ichiroIcon = icon();
 
     // From row 0 to row 1: the row losing the selection first, then the
     // new one, which the pane ends on.
-    QSignalSpy notified(form.ListViewFriends, &TMainListView::SelectItem);
-    form.ListViewFriends->SelectRow(1);
+    QSignalSpy notified(form.m_timelineView, &EntryListView::selectItem);
+    form.m_timelineView->selectRow(1);
     ASSERT_EQ(notified.size(), 2);
     EXPECT_EQ(notified[0], (QVariantList{0, false}));
     EXPECT_EQ(notified[1], (QVariantList{1, true}));
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
-    EXPECT_EQ(form.RichEditText->DetailText(), QStringLiteral("見て http://example.com/a+b です"));
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(form.m_entryText->detailText(), QStringLiteral("見て http://example.com/a+b です"));
     QString when;
-    ASSERT_TRUE(FormatEntryDateTime(item(1).Modified, QLocale(), when));
-    EXPECT_EQ(form.LabelDateTime->text(), when);
-    EXPECT_TRUE(form.LabelDateTime->isVisible());
+    ASSERT_TRUE(formatEntryDateTime(item(1).modified, QLocale(), when));
+    EXPECT_EQ(form.m_entryTime->text(), when);
+    EXPECT_TRUE(form.m_entryTime->isVisible());
     // The name's text stops before the time's text begins.
-    EXPECT_LT(form.EditName->geometry().right() - form.EditName->textMargins().right(),
-              form.LabelDateTime->geometry().right() -
-                  form.LabelDateTime->fontMetrics().horizontalAdvance(when));
+    EXPECT_LT(form.m_authorName->geometry().right() - form.m_authorName->textMargins().right(),
+              form.m_entryTime->geometry().right() -
+                  form.m_entryTime->fontMetrics().horizontalAdvance(when));
     // The link is coloured up to the plus sign.
     auto formatAt = [&form](int position) {
-        QTextCursor cursor(form.RichEditText->document());
+        QTextCursor cursor(form.m_entryText->document());
         cursor.setPosition(position);
         return cursor.charFormat();
     };
@@ -314,159 +314,159 @@ TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
     EXPECT_EQ(formatAt(4).foreground().color(), QColor(0, 0, 128));
     EXPECT_TRUE(formatAt(23).fontUnderline());  // after the last "a"
     EXPECT_FALSE(formatAt(24).fontUnderline()); // after "+"
-    WAIT_LONG(Icon().size() == QSize(75, 75) && Icon() != ichiroIcon);
-    const QImage hanakoIcon = Icon();
+    WAIT_LONG(icon().size() == QSize(75, 75) && icon() != ichiroIcon);
+    const QImage hanakoIcon = icon();
 
     // A double click on the link hands it to the desktop.
     {
-        QTextCursor cursor(form.RichEditText->document());
+        QTextCursor cursor(form.m_entryText->document());
         cursor.setPosition(10);
-        const QPoint pos = form.RichEditText->cursorRect(cursor).center();
-        QTest::mouseDClick(form.RichEditText->viewport(), Qt::LeftButton, {}, pos);
-        EXPECT_EQ(Opened, QStringList{QStringLiteral("http://example.com/a")});
-        EXPECT_EQ(form.RichEditText->textCursor().position(), 3);
-        EXPECT_FALSE(form.RichEditText->textCursor().hasSelection());
+        const QPoint pos = form.m_entryText->cursorRect(cursor).center();
+        QTest::mouseDClick(form.m_entryText->viewport(), Qt::LeftButton, {}, pos);
+        EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.com/a")});
+        EXPECT_EQ(form.m_entryText->textCursor().position(), 3);
+        EXPECT_FALSE(form.m_entryText->textCursor().hasSelection());
     }
 
     // Clearing the selection leaves the row in the pane.
-    form.ListViewFriends->clearSelection();
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
+    form.m_timelineView->clearSelection();
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
 
     // Midnight: the date alone.
-    form.ListViewFriends->SelectRow(2);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("ミソサザイ(wren)"));
-    EXPECT_EQ(form.LabelDateTime->text(), QLocale().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
+    form.m_timelineView->selectRow(2);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("ミソサザイ(wren)"));
+    EXPECT_EQ(form.m_entryTime->text(), QLocale().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
 
     // A row without icon address keeps the icon on view; a time that
     // cannot be shown hides the label; the unread mark stays while the
     // unread manager is off.
-    TFriendItem plain;
-    plain.Id = QStringLiteral("900001");
-    plain.AuthorId = QStringLiteral("nourl");
-    plain.AuthorName = QStringLiteral("名無し");
-    plain.Memo = QStringLiteral("アイコンなし");
-    plain.Modified = 1.0e9;
-    form.ListViewFriends->SelectRow(1);
-    WAIT_LONG(Icon() == hanakoIcon);
-    MergeFriends({plain});
-    ASSERT_EQ(item(0).Id, plain.Id);
-    ASSERT_EQ(form.FFriendsModel->State(0), StateIndexUnread);
-    form.ListViewFriends->SelectRow(0);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("名無し(nourl)"));
-    EXPECT_FALSE(form.LabelDateTime->isVisible());
-    EXPECT_EQ(Icon(), hanakoIcon);
-    EXPECT_EQ(form.FFriendsModel->State(0), StateIndexUnread);
+    TimelineEntry plain;
+    plain.id = QStringLiteral("900001");
+    plain.authorId = QStringLiteral("nourl");
+    plain.authorName = QStringLiteral("名無し");
+    plain.memo = QStringLiteral("アイコンなし");
+    plain.modified = 1.0e9;
+    form.m_timelineView->selectRow(1);
+    WAIT_LONG(icon() == hanakoIcon);
+    mergeTimeline({plain});
+    ASSERT_EQ(item(0).id, plain.id);
+    ASSERT_EQ(form.m_timelineModel->state(0), StateIndexUnread);
+    form.m_timelineView->selectRow(0);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("名無し(nourl)"));
+    EXPECT_FALSE(form.m_entryTime->isVisible());
+    EXPECT_EQ(icon(), hanakoIcon);
+    EXPECT_EQ(form.m_timelineModel->state(0), StateIndexUnread);
     // With the unread manager on, showing the row clears its mark.
-    form.Settings().SetEnableUnreadManager(true);
-    form.ListViewFriends->SelectRow(1);
-    form.ListViewFriends->SelectRow(0);
-    EXPECT_EQ(form.FFriendsModel->State(0), StateIndexNone);
+    form.settings().setEnableUnreadManager(true);
+    form.m_timelineView->selectRow(1);
+    form.m_timelineView->selectRow(0);
+    EXPECT_EQ(form.m_timelineModel->state(0), StateIndexNone);
 
-    EXPECT_EQ(Icon(), ichiroIcon);   // row 1 came on the way
+    EXPECT_EQ(icon(), ichiroIcon);   // row 1 came on the way
 
     // Icons off: the icon stays as it is; switching them off clears it.
-    form.Settings().SetVisibleIcon(false);
-    form.ListViewFriends->SelectRow(2);   // hanako
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
+    form.settings().setVisibleIcon(false);
+    form.m_timelineView->selectRow(2);   // hanako
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
     QTest::qWait(200);
-    EXPECT_EQ(Icon(), ichiroIcon);
-    form.ClearIconView();
-    EXPECT_TRUE(form.WebBrowserIconImage->pixmap().isNull());
+    EXPECT_EQ(icon(), ichiroIcon);
+    form.clearIconView();
+    EXPECT_TRUE(form.m_authorIcon->pixmap().isNull());
 
     // A selection change on the inactive page leaves the pane alone; the
     // page change shows the list's selected row.
-    form.PageControlList->setCurrentWidget(form.TabSheetMessage);
-    form.ListViewFriends->SelectRow(1);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("佐藤花子(hanako)"));
-    form.PageControlList->setCurrentWidget(form.TabSheetTimeline);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    form.m_listTabs->setCurrentWidget(form.m_messagesPage);
+    form.m_timelineView->selectRow(1);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    form.m_listTabs->setCurrentWidget(form.m_timelinePage);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
 
     // Nor does it change once the window is closing.
-    form.FormCloseQuery();
-    form.ListViewFriends->SelectRow(3);
-    EXPECT_EQ(form.EditName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    form.saveAndQuit();
+    form.m_timelineView->selectRow(3);
+    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
 }
 
 TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
 {
-    TFormMain &form = Start();
-    WAIT_LONG(form.FFriendsModel->Count() == 40);
-    ASSERT_TRUE(Settle());
+    MainWindow &form = start();
+    WAIT_LONG(form.m_timelineModel->count() == 40);
+    ASSERT_TRUE(settle());
 
     // The list colours of the settings reach the delegates, at start and
     // after the preferences.
-    EXPECT_EQ(form.FFriendsDelegate->Colors().ListStatusColor, form.Settings().ListStatusColor());
-    form.Settings().SetListReplyToColor(0x00123456);
-    form.RepaintLists();
-    EXPECT_EQ(form.FFriendsDelegate->Colors().ListReplyToColor, 0x00123456u);
-    EXPECT_EQ(form.FMessagesDelegate->Colors().ListReplyToColor, 0x00123456u);
+    EXPECT_EQ(form.m_timelineDelegate->colors().listStatusColor, form.settings().listStatusColor());
+    form.settings().setListReplyToColor(0x00123456);
+    form.repaintLists();
+    EXPECT_EQ(form.m_timelineDelegate->colors().listReplyToColor, 0x00123456u);
+    EXPECT_EQ(form.m_messagesDelegate->colors().listReplyToColor, 0x00123456u);
 
-    form.ListViewFriends->setFocus();
-    WAIT_LONG(form.ListViewFriends->hasFocus());
-    form.ListViewFriends->SelectRow(1);
-    const TFriendItem first = form.FFriendsModel->Item(1);
-    const QString reply = QLatin1Char('@') + first.AuthorId + QLatin1Char(' ');
-    const QString direct = QStringLiteral("/D @") + first.AuthorId + QLatin1Char(' ');
-    const QString home = SiteUrl() + QLatin1Char('?') + first.AuthorId;
+    form.m_timelineView->setFocus();
+    WAIT_LONG(form.m_timelineView->hasFocus());
+    form.m_timelineView->selectRow(1);
+    const TimelineEntry first = form.m_timelineModel->item(1);
+    const QString reply = QLatin1Char('@') + first.authorId + QLatin1Char(' ');
+    const QString direct = QStringLiteral("/D @") + first.authorId + QLatin1Char(' ');
+    const QString home = siteUrl() + QLatin1Char('?') + first.authorId;
 
     // Reply: the input line replaced whole, focused, caret at its end; the
     // entry remembered.
-    form.EditStatus->setText(QStringLiteral("書きかけ"));
-    form.ActionReplyExecute();
-    EXPECT_EQ(form.EditStatus->text(), reply);
-    EXPECT_TRUE(form.EditStatus->hasFocus());
-    EXPECT_EQ(form.EditStatus->cursorPosition(), reply.size());
-    EXPECT_FALSE(form.EditStatus->hasSelectedText());
-    EXPECT_EQ(form.ReplyToId(), first.Id);
-    EXPECT_EQ(form.ReplyToUser(), first.AuthorId);
+    form.m_postEdit->setText(QStringLiteral("書きかけ"));
+    form.reply();
+    EXPECT_EQ(form.m_postEdit->text(), reply);
+    EXPECT_TRUE(form.m_postEdit->hasFocus());
+    EXPECT_EQ(form.m_postEdit->cursorPosition(), reply.size());
+    EXPECT_FALSE(form.m_postEdit->hasSelectedText());
+    EXPECT_EQ(form.replyToId(), first.id);
+    EXPECT_EQ(form.replyToUser(), first.authorId);
 
     // Direct message: the reply memory stays.
-    form.ListViewFriends->SelectRow(2);
-    const TFriendItem second = form.FFriendsModel->Item(2);
-    form.ActionDirectMessageExecute();
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("/D @") + second.AuthorId + QLatin1Char(' '));
-    EXPECT_EQ(form.ReplyToId(), first.Id);
+    form.m_timelineView->selectRow(2);
+    const TimelineEntry second = form.m_timelineModel->item(2);
+    form.directMessage();
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/D @") + second.authorId + QLatin1Char(' '));
+    EXPECT_EQ(form.replyToId(), first.id);
 
     // While a post is under way the input line is off: nothing changes.
-    form.EditStatus->setEnabled(false);
-    form.EditStatus->setText(QStringLiteral("送信中"));
-    form.ActionReplyExecute();
-    form.ActionDirectMessageExecute();
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("送信中"));
-    EXPECT_EQ(form.ReplyToId(), first.Id);
-    form.EditStatus->setEnabled(true);
+    form.m_postEdit->setEnabled(false);
+    form.m_postEdit->setText(QStringLiteral("送信中"));
+    form.reply();
+    form.directMessage();
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("送信中"));
+    EXPECT_EQ(form.replyToId(), first.id);
+    form.m_postEdit->setEnabled(true);
 
     // The author's home and the site.
-    form.ActionFriendHomeExecute();
-    form.ActionRaderadExecute();
-    EXPECT_EQ(Opened, (QStringList{SiteUrl() + QLatin1Char('?') + second.AuthorId, SiteUrl()}));
+    form.openAuthorHome();
+    form.openSite();
+    EXPECT_EQ(opened, (QStringList{siteUrl() + QLatin1Char('?') + second.authorId, siteUrl()}));
 
     // On the message page a reply is a direct message.
-    TMessages messages;
-    TMessageItem message;
-    message.Id = QStringLiteral("m1");
-    message.AuthorId = QStringLiteral("abc");
-    message.AuthorName = QStringLiteral("エービーシー");
-    message.Memo = QStringLiteral("こんにちは");
-    message.Modified = NowDateTime();
-    messages.Add(message);
-    form.FMessagesModel->Merge(messages, TMergeSettings{}, TMergeContext{});
-    form.MenuMoveMessageClick();
-    ASSERT_EQ(form.ListViewMessage->SelectedRow(), 0);
-    form.ActionReplyExecute();
-    EXPECT_EQ(form.EditStatus->text(), QStringLiteral("/D @abc "));
-    EXPECT_EQ(form.EditStatus->cursorPosition(), 8);
-    EXPECT_EQ(form.ReplyToId(), first.Id);
-    Opened.clear();
-    form.ActionFriendHomeExecute();
-    EXPECT_EQ(Opened, QStringList{SiteUrl() + QStringLiteral("?abc")});
-    form.MenuMoveTimelineClick();
+    DirectMessageDocument messages;
+    DirectMessage message;
+    message.id = QStringLiteral("m1");
+    message.authorId = QStringLiteral("abc");
+    message.authorName = QStringLiteral("エービーシー");
+    message.memo = QStringLiteral("こんにちは");
+    message.modified = nowDateTime();
+    messages.add(message);
+    form.m_messagesModel->merge(messages, MergeSettings{}, MergeContext{});
+    form.goToMessages();
+    ASSERT_EQ(form.m_messagesView->selectedRow(), 0);
+    form.reply();
+    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/D @abc "));
+    EXPECT_EQ(form.m_postEdit->cursorPosition(), 8);
+    EXPECT_EQ(form.replyToId(), first.id);
+    opened.clear();
+    form.openAuthorHome();
+    EXPECT_EQ(opened, QStringList{siteUrl() + QStringLiteral("?abc")});
+    form.goToTimeline();
 
-    // Double click and Enter on the list, by ListDubbleClickMode.
+    // Double click and Enter on the list, by doubleClickAction.
     const struct {
-        int Mode;
-        QString Input;   // the input line afterwards
-        QString Opened;  // the address handed to the desktop, if any
+        int mode;
+        QString input;   // the input line afterwards
+        QString opened;  // the address handed to the desktop, if any
     } modes[] = {
         {0, reply, {}},
         {1, direct, {}},
@@ -474,24 +474,24 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
         {5, QStringLiteral("そのまま"), {}},
     };
     const QPoint rowPoint =
-        form.ListViewFriends->visualRect(form.FFriendsModel->index(1, TListModel::TextColumn)).center();
+        form.m_timelineView->visualRect(form.m_timelineModel->index(1, ListModel::TextColumn)).center();
     for (const auto &mode : modes) {
-        form.Settings().SetListDubbleClickMode(mode.Mode);
+        form.settings().setDoubleClickAction(mode.mode);
         for (const bool byKey : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode.Mode << (byKey ? " Enter" : " double click"));
-            form.EditStatus->setText(QStringLiteral("そのまま"));
-            Opened.clear();
-            form.ListViewFriends->setFocus();
-            WAIT_LONG(form.ListViewFriends->hasFocus());
+            SCOPED_TRACE(testing::Message() << "mode " << mode.mode << (byKey ? " Enter" : " double click"));
+            form.m_postEdit->setText(QStringLiteral("そのまま"));
+            opened.clear();
+            form.m_timelineView->setFocus();
+            WAIT_LONG(form.m_timelineView->hasFocus());
             if (byKey) {
-                form.ListViewFriends->SelectRow(1);
-                QTest::keyClick(form.ListViewFriends, Qt::Key_Return);
+                form.m_timelineView->selectRow(1);
+                QTest::keyClick(form.m_timelineView, Qt::Key_Return);
             } else {
-                QTest::mouseDClick(form.ListViewFriends->viewport(), Qt::LeftButton, {}, rowPoint);
+                QTest::mouseDClick(form.m_timelineView->viewport(), Qt::LeftButton, {}, rowPoint);
             }
-            EXPECT_EQ(form.ListViewFriends->SelectedRow(), 1);
-            EXPECT_EQ(form.EditStatus->text(), mode.Input);
-            EXPECT_EQ(Opened, mode.Opened.isEmpty() ? QStringList{} : QStringList{mode.Opened});
+            EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
+            EXPECT_EQ(form.m_postEdit->text(), mode.input);
+            EXPECT_EQ(opened, mode.opened.isEmpty() ? QStringList{} : QStringList{mode.opened});
         }
     }
 }

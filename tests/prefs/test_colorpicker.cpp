@@ -1,6 +1,6 @@
 // The drop-down colour button of the preferences dialog.
-#include "PrefsTestUtil.h"
-#include "UnitColorPickerButton.h"
+#include "prefstestutil.h"
+#include "colorbutton.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -10,7 +10,7 @@
 
 namespace {
 
-QList<QToolButton *> Cells(QFrame *popup)
+QList<QToolButton *> swatchesOf(QFrame *popup)
 {
     QList<QToolButton *> cells;
     for (int i = 0;; ++i) {
@@ -21,86 +21,86 @@ QList<QToolButton *> Cells(QFrame *popup)
     }
 }
 
-QPushButton *PopupButton(TColorPickerButton &button, const char *name)
+QPushButton *popupButton(ColorButton &button, const char *name)
 {
-    return button.Popup()->findChild<QPushButton *>(QString::fromLatin1(name));
+    return button.popup()->findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
 } // namespace
 
 TEST(ColorPickerButton, PaletteHoldsOnlyRgbPresets)
 {
-    const QList<TColor> &presets = TColorPickerButton::PresetColors();
+    const QList<BgrColor> &presets = ColorButton::presetColors();
     ASSERT_FALSE(presets.isEmpty());
-    for (TColor color : presets)
+    for (BgrColor color : presets)
         EXPECT_EQ(color & 0xFF000000u, 0u) << std::hex << color;
     // The list's own default row colours can be chosen again.
-    for (TColor color : {0x00E8FFE8u, 0x00FEF4E9u, 0x00C5EDFCu, 0x00000000u, 0x00FFFFFFu})
+    for (BgrColor color : {0x00E8FFE8u, 0x00FEF4E9u, 0x00C5EDFCu, 0x00000000u, 0x00FFFFFFu})
         EXPECT_TRUE(presets.contains(color)) << std::hex << color;
 
-    TColorPickerButton button;
+    ColorButton button;
     button.show();
     button.click();
-    ASSERT_NE(button.Popup(), nullptr);
-    EXPECT_EQ(Cells(button.Popup()).size(), presets.size());
-    EXPECT_EQ(PopupButton(button, "ButtonDefaultColor")->text(), QStringLiteral("標準"));
-    EXPECT_EQ(PopupButton(button, "ButtonCustomColor")->text(), QStringLiteral("カスタム"));
-    button.Popup()->close();
+    ASSERT_NE(button.popup(), nullptr);
+    EXPECT_EQ(swatchesOf(button.popup()).size(), presets.size());
+    EXPECT_EQ(popupButton(button, "defaultColorButton")->text(), QStringLiteral("標準"));
+    EXPECT_EQ(popupButton(button, "customColorButton")->text(), QStringLiteral("カスタム"));
+    button.popup()->close();
 
-    button.SetShowSystemColors(true);
+    button.setShowSystemColors(true);
     button.click();
-    EXPECT_GT(Cells(button.Popup()).size(), presets.size());
-    button.Popup()->close();
+    EXPECT_GT(swatchesOf(button.popup()).size(), presets.size());
+    button.popup()->close();
 }
 
 TEST(ColorPickerButton, PresetSetsTheColourAndDefaultChangesNothing)
 {
-    TColorPickerButton button;
-    button.SetSelectionColor(0x00E8FFE8);
+    ColorButton button;
+    button.setSelectionColor(0x00E8FFE8);
     button.show();
-    QSignalSpy changed(&button, &TColorPickerButton::SelectionChanged);
-    QSignalSpy defaulted(&button, &TColorPickerButton::DefaultSelect);
+    QSignalSpy changed(&button, &ColorButton::selectionChanged);
+    QSignalSpy defaulted(&button, &ColorButton::defaultSelect);
 
     button.click();
-    const QList<QToolButton *> cells = Cells(button.Popup());
-    const int current = int(TColorPickerButton::PresetColors().indexOf(0x00E8FFE8));
+    const QList<QToolButton *> cells = swatchesOf(button.popup());
+    const int current = int(ColorButton::presetColors().indexOf(0x00E8FFE8));
     ASSERT_GE(current, 0);
     EXPECT_TRUE(cells.at(current)->isChecked()); // the current colour is marked
     cells.at(2)->click();
-    EXPECT_EQ(button.SelectionColor(), TColorPickerButton::PresetColors().at(2));
+    EXPECT_EQ(button.selectionColor(), ColorButton::presetColors().at(2));
     EXPECT_EQ(changed.count(), 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button.Popup(), nullptr); // closed by the choice
+    EXPECT_EQ(button.popup(), nullptr); // closed by the choice
 
     button.click();
-    PopupButton(button, "ButtonDefaultColor")->click();
-    EXPECT_EQ(button.SelectionColor(), TColorPickerButton::PresetColors().at(2));
+    popupButton(button, "defaultColorButton")->click();
+    EXPECT_EQ(button.selectionColor(), ColorButton::presetColors().at(2));
     EXPECT_EQ(defaulted.count(), 1);
     EXPECT_EQ(changed.count(), 1);
 }
 
 TEST(ColorPickerButton, CustomColourThroughTheColourDialog)
 {
-    TModalWatchdog watchdog;
-    TColorPickerButton button;
-    button.SetSelectionColor(0x000000FF);
+    ModalWatchdog watchdog;
+    ColorButton button;
+    button.setSelectionColor(0x000000FF);
     button.show();
 
-    OnModal<QColorDialog>([](QColorDialog *dialog) {
+    onModal<QColorDialog>([](QColorDialog *dialog) {
         EXPECT_EQ(dialog->currentColor(), QColor(255, 0, 0)); // starts from the current colour
         dialog->setCurrentColor(QColor(1, 2, 3));
         dialog->accept();
     });
     button.click();
-    PopupButton(button, "ButtonCustomColor")->click();
-    EXPECT_EQ(button.SelectionColor(), 0x00030201u);
+    popupButton(button, "customColorButton")->click();
+    EXPECT_EQ(button.selectionColor(), 0x00030201u);
 
-    OnModal<QColorDialog>([](QColorDialog *dialog) {
+    onModal<QColorDialog>([](QColorDialog *dialog) {
         dialog->setCurrentColor(QColor(9, 9, 9));
         dialog->reject();
     });
     button.click();
-    PopupButton(button, "ButtonCustomColor")->click();
-    EXPECT_EQ(button.SelectionColor(), 0x00030201u);
-    EXPECT_FALSE(watchdog.Fired());
+    popupButton(button, "customColorButton")->click();
+    EXPECT_EQ(button.selectionColor(), 0x00030201u);
+    EXPECT_FALSE(watchdog.fired());
 }

@@ -1,6 +1,6 @@
 // Fonts and colours between their stored forms and Qt's.
-#include "PrefsTestUtil.h"
-#include "UnitGuiUtil.h"
+#include "prefstestutil.h"
+#include "guiutil.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -9,13 +9,13 @@
 
 namespace {
 
-TFontSpec Spec(const QString &name, int size, quint8 style = 0, quint8 pitch = 0)
+FontSpec spec(const QString &name, int size, quint8 style = 0, quint8 pitch = 0)
 {
-    TFontSpec spec;
-    spec.Name = name;
-    spec.Size = size;
-    spec.Style = style;
-    spec.Pitch = pitch;
+    FontSpec spec;
+    spec.name = name;
+    spec.size = size;
+    spec.style = style;
+    spec.pitch = pitch;
     return spec;
 }
 
@@ -23,7 +23,7 @@ TFontSpec Spec(const QString &name, int size, quint8 style = 0, quint8 pitch = 0
 
 TEST(GuiUtilFont, StyleBitsAndSizeBecomeQFontProperties)
 {
-    const QFont font = FontFromSpec(Spec(QStringLiteral("IPAGothic"), 11, 1 | 2 | 4 | 8, 2));
+    const QFont font = fontFromSpec(spec(QStringLiteral("IPAGothic"), 11, 1 | 2 | 4 | 8, 2));
     EXPECT_EQ(font.family(), QStringLiteral("IPAGothic"));
     EXPECT_EQ(font.pointSize(), 11);
     EXPECT_TRUE(font.bold());
@@ -32,14 +32,14 @@ TEST(GuiUtilFont, StyleBitsAndSizeBecomeQFontProperties)
     EXPECT_TRUE(font.strikeOut());
     EXPECT_TRUE(font.fixedPitch());
 
-    const QFont plain = FontFromSpec(Spec(QStringLiteral("IPAGothic"), 9));
+    const QFont plain = fontFromSpec(spec(QStringLiteral("IPAGothic"), 9));
     EXPECT_FALSE(plain.bold() || plain.italic() || plain.underline() || plain.strikeOut());
 }
 
 TEST(GuiUtilFont, MissingWindowsFaceFallsBackToInstalledJapaneseFont)
 {
     const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-    const QFont font = FontFromSpec(Spec(msPGothic, 9));
+    const QFont font = fontFromSpec(spec(msPGothic, 9));
     // The stored name stays, so that it goes back into the settings file as it was.
     EXPECT_EQ(font.family(), msPGothic);
     const QString used = QFontInfo(font).family();
@@ -50,7 +50,7 @@ TEST(GuiUtilFont, MissingWindowsFaceFallsBackToInstalledJapaneseFont)
     EXPECT_EQ(substitutes.first().compare(QStringLiteral("IPAPGothic"), Qt::CaseInsensitive), 0);
 
     // Repeated use keeps one list of substitutes, not a growing one.
-    FontFromSpec(Spec(msPGothic, 10));
+    fontFromSpec(spec(msPGothic, 10));
     EXPECT_EQ(QFont::substitutes(msPGothic), substitutes);
 }
 
@@ -68,39 +68,39 @@ TEST(GuiUtilFont, RoundTripKeepsColourCharsetAndEveryStoredField)
         {"IPAPGothic", 8, 4, 0},
     };
     for (const auto &c : cases) {
-        TFontSpec base = Spec(QString::fromUtf8(c.name), c.size, c.style, c.pitch);
-        base.Color = 0x000000FF;
-        base.Charset = 1;
-        EXPECT_EQ(SpecFromFont(FontFromSpec(base), base), base) << c.name;
+        FontSpec base = spec(QString::fromUtf8(c.name), c.size, c.style, c.pitch);
+        base.color = 0x000000FF;
+        base.charset = 1;
+        EXPECT_EQ(specFromFont(fontFromSpec(base), base), base) << c.name;
     }
 }
 
 TEST(GuiUtilFont, SpecFromFontTakesTheChosenFontAndKeepsWhatQFontLacks)
 {
-    TFontSpec base = TFontSpec::Default();
-    base.Color = 0x00123456;
+    FontSpec base = FontSpec::defaultValue();
+    base.color = 0x00123456;
     QFont chosen(QStringLiteral("IPAGothic"), 16);
     chosen.setBold(true);
     chosen.setFixedPitch(true);
-    const TFontSpec spec = SpecFromFont(chosen, base);
-    EXPECT_EQ(spec.Name, QStringLiteral("IPAGothic"));
-    EXPECT_EQ(spec.Size, 16);
-    EXPECT_EQ(spec.Style, 1);
-    EXPECT_EQ(spec.Pitch, 2);
-    EXPECT_EQ(spec.Color, 0x00123456u);
-    EXPECT_EQ(spec.Charset, 128);
+    const FontSpec spec = specFromFont(chosen, base);
+    EXPECT_EQ(spec.name, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(spec.size, 16);
+    EXPECT_EQ(spec.style, 1);
+    EXPECT_EQ(spec.pitch, 2);
+    EXPECT_EQ(spec.color, 0x00123456u);
+    EXPECT_EQ(spec.charset, 128);
 }
 
 TEST(GuiUtilFont, CaptionIsNameBlankPointsPt)
 {
-    EXPECT_EQ(FontCaption(TFontSpec::Default()), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
-    EXPECT_EQ(FontCaption(Spec(QStringLiteral("IPAGothic"), 12)), QStringLiteral("IPAGothic 12Pt"));
+    EXPECT_EQ(fontCaption(FontSpec::defaultValue()), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
+    EXPECT_EQ(fontCaption(spec(QStringLiteral("IPAGothic"), 12)), QStringLiteral("IPAGothic 12Pt"));
 }
 
 TEST(GuiUtilColor, RgbValuesAreBlueGreenRed)
 {
     const struct {
-        TColor value;
+        BgrColor value;
         QColor color;
     } cases[] = {
         {0x00000000, QColor(0, 0, 0)},
@@ -113,7 +113,7 @@ TEST(GuiUtilColor, RgbValuesAreBlueGreenRed)
     };
     for (const auto &c : cases) {
         EXPECT_EQ(QColorFromColor(c.value), c.color) << std::hex << c.value;
-        EXPECT_EQ(ColorFromQColor(c.color), c.value) << std::hex << c.value;
+        EXPECT_EQ(colorFromQColor(c.color), c.value) << std::hex << c.value;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(GuiUtilColor, SystemColoursComeFromThePalette)
 {
     const QPalette palette = QApplication::palette();
     const struct {
-        TColor value;
+        BgrColor value;
         QPalette::ColorGroup group;
         QPalette::ColorRole role;
     } cases[] = {
@@ -144,6 +144,6 @@ TEST(GuiUtilColor, NoneAndDefault)
 {
     EXPECT_EQ(QColorFromColor(0x1FFFFFFF).alpha(), 0);  // clNone: paints nothing
     EXPECT_FALSE(QColorFromColor(0x20000000).isValid()); // clDefault: the caller's own
-    EXPECT_EQ(ColorFromQColor(QColor()), 0x20000000u);
-    EXPECT_EQ(ColorFromQColor(QColor(Qt::transparent)), 0x1FFFFFFFu);
+    EXPECT_EQ(colorFromQColor(QColor()), 0x20000000u);
+    EXPECT_EQ(colorFromQColor(QColor(Qt::transparent)), 0x1FFFFFFFu);
 }

@@ -1,9 +1,9 @@
 // The preferences dialog, driven as a user would: opened modally by
-// ExecutePrefsDialog, edited, confirmed or cancelled, against a real settings
+// executePrefsDialog, edited, confirmed or cancelled, against a real settings
 // object on temporary files.
-#include "PrefsTestUtil.h"
-#include "UnitColorPickerButton.h"
-#include "UnitPrefs.h"
+#include "prefstestutil.h"
+#include "colorbutton.h"
+#include "preferencesdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,74 +27,74 @@ namespace {
 
 // Stands in for the main window: records which hooks ran, in order, and what
 // the settings held at that moment.
-class TRecordingTarget : public IPrefsTarget {
+class RecordingTarget : public PreferencesTarget {
 public:
-    explicit TRecordingTarget(const TWrenPrefs &prefs) : FPrefs(prefs) {}
+    explicit RecordingTarget(const Settings &prefs) : m_prefs(prefs) {}
 
-    void SetRefreshInterval(int seconds) override
+    void setRefreshInterval(int seconds) override
     {
-        Calls << QStringLiteral("SetRefreshInterval");
-        RefreshInterval = seconds;
+        calls << QStringLiteral("SetRefreshInterval");
+        refreshInterval = seconds;
     }
-    void ClearIconView() override { Calls << QStringLiteral("ClearIconView"); }
-    void UpdateTitle() override
+    void clearIconView() override { calls << QStringLiteral("ClearIconView"); }
+    void updateTitle() override
     {
-        Calls << QStringLiteral("UpdateTitle");
-        TitleUsername = FPrefs.Username();
-        TitleShowsUsername = FPrefs.ShowUsername();
+        calls << QStringLiteral("UpdateTitle");
+        titleUsername = m_prefs.username();
+        titleShowsUsername = m_prefs.showUsername();
     }
-    TFontSpec CurrentListFont() const override { return ListFont; }
-    void ApplyFonts(const TFontSpec &font) override
+    FontSpec currentListFont() const override { return listFont; }
+    void applyFonts(const FontSpec &font) override
     {
-        Calls << QStringLiteral("ApplyFonts");
-        AppliedFont = font;
+        calls << QStringLiteral("ApplyFonts");
+        appliedFont = font;
     }
-    void RepaintLists() override
+    void repaintLists() override
     {
-        Calls << QStringLiteral("RepaintLists");
-        RepaintStatusColor = FPrefs.ListStatusColor();
+        calls << QStringLiteral("RepaintLists");
+        repaintStatusColor = m_prefs.listStatusColor();
     }
 
-    QStringList Calls;
-    TFontSpec ListFont = TFontSpec::Default();
-    int RefreshInterval = -1;
-    QString TitleUsername;
-    bool TitleShowsUsername = false;
-    TFontSpec AppliedFont;
-    TColor RepaintStatusColor = 0;
+    QStringList calls;
+    FontSpec listFont = FontSpec::defaultValue();
+    int refreshInterval = -1;
+    QString titleUsername;
+    bool titleShowsUsername = false;
+    FontSpec appliedFont;
+    BgrColor repaintStatusColor = 0;
 
 private:
-    const TWrenPrefs &FPrefs;
+    const Settings &m_prefs;
 };
 
 // Every setting the dialog edits, as text, to see what changed.
-QStringList Snapshot(const TWrenPrefs &p)
+QStringList snapshot(const Settings &p)
 {
     auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
     return {
-        "Username=" + p.Username(), "Password=" + p.Password(),
-        "Interval=" + QString::number(p.Interval()), "EnableBalloon=" + b(p.EnableBalloon()),
-        "UseProxy=" + b(p.UseProxy()), "ProxyUser=" + p.ProxyUser(), "ProxyPass=" + p.ProxyPass(),
-        "ProxyPort=" + QString::number(p.ProxyPort()), "ProxyServer=" + p.ProxyServer(),
-        "VisibleIcon=" + b(p.VisibleIcon()), "ShowUsername=" + b(p.ShowUsername()),
-        "EnableJapanize=" + b(p.EnableJapanize()), "AddWrenSign=" + b(p.AddWrenSign()),
-        "MinimizeOnClose=" + b(p.MinimizeOnClose()),
-        "MinimizeInTaskTray=" + b(p.MinimizeInTaskTray()), "TopMost=" + b(p.TopMost()),
-        "NGWordList=" + p.NGWordList().join(QLatin1Char('|')),
-        "ListStatusColor=" + QString::number(p.ListStatusColor(), 16),
-        "ListReplyColor=" + QString::number(p.ListReplyColor(), 16),
-        "ListReplyToColor=" + QString::number(p.ListReplyToColor(), 16),
-        "ListStatusTextColor=" + QString::number(p.ListStatusTextColor(), 16),
-        "ListReplyTextColor=" + QString::number(p.ListReplyTextColor(), 16),
-        "ListReplyToTextColor=" + QString::number(p.ListReplyToTextColor(), 16),
-        "ListDubbleClickMode=" + QString::number(p.ListDubbleClickMode()),
-        "EnableUpdateBlock=" + b(p.EnableUpdateBlock()),
-        "EnableUnreadManager=" + b(p.EnableUnreadManager()), "SndStatus=" + b(p.SndStatus()),
-        "SndReply=" + b(p.SndReply()), "SndMessage=" + b(p.SndMessage()),
+        "Username=" + p.username(), "Password=" + p.password(),
+        "Interval=" + QString::number(p.interval()), "EnableBalloon=" + b(p.enableBalloon()),
+        "UseProxy=" + b(p.useProxy()), "ProxyUser=" + p.proxyUser(), "ProxyPass=" + p.proxyPass(),
+        "ProxyPort=" + QString::number(p.proxyPort()), "ProxyServer=" + p.proxyServer(),
+        "VisibleIcon=" + b(p.visibleIcon()), "ShowUsername=" + b(p.showUsername()),
+        "EnableJapanize=" + b(p.enableJapanize()), "AddWrenSign=" + b(p.addWrenSign()),
+        "MinimizeOnClose=" + b(p.minimizeOnClose()),
+        "MinimizeInTaskTray=" + b(p.minimizeInTaskTray()), "TopMost=" + b(p.topMost()),
+        "NGWordList=" + p.ngWords().join(QLatin1Char('|')),
+        "ListStatusColor=" + QString::number(p.listStatusColor(), 16),
+        "ListReplyColor=" + QString::number(p.listReplyColor(), 16),
+        "ListReplyToColor=" + QString::number(p.listReplyToColor(), 16),
+        "ListStatusTextColor=" + QString::number(p.listStatusTextColor(), 16),
+        "ListReplyTextColor=" + QString::number(p.listReplyTextColor(), 16),
+        "ListReplyToTextColor=" + QString::number(p.listReplyToTextColor(), 16),
+        "ListDubbleClickMode=" + QString::number(p.doubleClickAction()),
+        "EnableUpdateBlock=" + b(p.enableUpdateBlock()),
+        "EnableUnreadManager=" + b(p.enableUnreadManager()), "SndStatus=" + b(p.sndStatus()),
+        "SndReply=" + b(p.sndReply()), "SndMessage=" + b(p.sndMessage()),
     };
 }
 
-QStringList Changed(const QStringList &before, const QStringList &after)
+QStringList changed(const QStringList &before, const QStringList &after)
 {
     QStringList changed;
     for (const QString &line : after)
@@ -103,57 +103,57 @@ QStringList Changed(const QStringList &before, const QStringList &after)
     return changed;
 }
 
-QByteArray FileBytes(const QString &path)
+QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-const QString PortMessage = QStringLiteral("ポート番号の入力が正しくありません。\r\n"
+const QString portMessage = QStringLiteral("ポート番号の入力が正しくありません。\r\n"
                                            "もう一度入力しなおしてください。");
-const QString PortCaption = QStringLiteral("入力した値が正しくありません");
-const QString ServerMessage = QStringLiteral("PROXYサーバ名を入力してください。");
-const QString ServerCaption = QStringLiteral("入力してください");
+const QString portCaption = QStringLiteral("入力した値が正しくありません");
+const QString serverMessage = QStringLiteral("PROXYサーバ名を入力してください。");
+const QString serverCaption = QStringLiteral("入力してください");
 
 class PrefsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(FDir.isValid());
-        MakePrefs(FDir.filePath(QStringLiteral("wrenlet.ban")));
+        ASSERT_TRUE(m_dir.isValid());
+        makePrefs(m_dir.filePath(QStringLiteral("wrenlet.ban")));
     }
 
-    void TearDown() override { EXPECT_FALSE(FWatchdog.Fired()) << "a modal dialog was left open"; }
+    void TearDown() override { EXPECT_FALSE(m_watchdog.fired()) << "a modal dialog was left open"; }
 
-    void MakePrefs(const QString &ngFile)
+    void makePrefs(const QString &ngFile)
     {
-        FTarget.reset();
-        FPrefs = std::make_unique<TWrenPrefs>(FDir.filePath(QStringLiteral("wrenlet.ini")), ngFile);
-        FPrefs->LoadSettings(); // no files yet: every default
-        FPrefs->SetUsername(QStringLiteral("taro"));
-        FPrefs->SetPassword(QStringLiteral("secret"));
-        FPrefs->SetProxyPort(3128);
-        FTarget = std::make_unique<TRecordingTarget>(*FPrefs);
+        m_target.reset();
+        m_prefs = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("wrenlet.ini")), ngFile);
+        m_prefs->loadSettings(); // no files yet: every default
+        m_prefs->setUsername(QStringLiteral("taro"));
+        m_prefs->setPassword(QStringLiteral("secret"));
+        m_prefs->setProxyPort(3128);
+        m_target = std::make_unique<RecordingTarget>(*m_prefs);
     }
 
     // Opens the dialog, lets `edit` work on it, then clicks `button`.
-    bool Run(const std::function<void(TFormPrefs *)> &edit, const char *button = "ButtonOK",
+    bool run(const std::function<void(PreferencesDialog *)> &edit, const char *button = "okButton",
              QWidget *owner = nullptr)
     {
         const QString buttonName = QString::fromLatin1(button);
-        OnModal<TFormPrefs>([edit, buttonName](TFormPrefs *form) {
+        onModal<PreferencesDialog>([edit, buttonName](PreferencesDialog *form) {
             edit(form);
             if (form->isVisible())
                 form->findChild<QPushButton *>(buttonName)->click();
         });
-        return ExecutePrefsDialog(owner, *FPrefs, *FTarget);
+        return executePrefsDialog(owner, *m_prefs, *m_target);
     }
 
-    QTemporaryDir FDir;
-    std::unique_ptr<TWrenPrefs> FPrefs;
-    std::unique_ptr<TRecordingTarget> FTarget;
-    TMessageBoxCloser FCloser;
-    TModalWatchdog FWatchdog;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Settings> m_prefs;
+    std::unique_ptr<RecordingTarget> m_target;
+    MessageBoxCloser m_closer;
+    ModalWatchdog m_watchdog;
 };
 
 } // namespace
@@ -180,151 +180,151 @@ TEST_F(PrefsDialogTest, ProxyValidation)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        MakePrefs(FDir.filePath(QStringLiteral("wrenlet.ban")));
-        FCloser.Boxes.clear();
+        makePrefs(m_dir.filePath(QStringLiteral("wrenlet.ban")));
+        m_closer.boxes.clear();
         const QString server = QString::fromUtf8(c.server);
         const QString port = QString::fromUtf8(c.port);
         bool stayedOpen = false;
         QStringList afterBox;
-        const bool confirmed = Run([&](TFormPrefs *form) {
-            form->CheckBoxUseProxy->setChecked(c.useProxy);
-            form->EditProxy->setText(server);
-            form->EditPort->setText(port);
-            form->EditUser->setText(QStringLiteral("user"));
-            form->ButtonOK->click();
+        const bool confirmed = run([&](PreferencesDialog *form) {
+            form->m_useProxyCheck->setChecked(c.useProxy);
+            form->m_proxyServerEdit->setText(server);
+            form->m_proxyPortEdit->setText(port);
+            form->m_proxyUserEdit->setText(QStringLiteral("user"));
+            form->m_okButton->click();
             stayedOpen = form->isVisible();
-            afterBox = {form->EditProxy->text(), form->EditPort->text(), form->EditUser->text()};
-        }, "Buttoncancel");
+            afterBox = {form->m_proxyServerEdit->text(), form->m_proxyPortEdit->text(), form->m_proxyUserEdit->text()};
+        }, "cancelButton");
 
         if (c.expect == Closes) {
             EXPECT_TRUE(confirmed);
             EXPECT_FALSE(stayedOpen);
-            EXPECT_TRUE(FCloser.Boxes.empty());
-            EXPECT_EQ(FPrefs->ProxyPort(), c.storedPort);
-            EXPECT_EQ(FPrefs->UseProxy(), c.useProxy);
+            EXPECT_TRUE(m_closer.boxes.empty());
+            EXPECT_EQ(m_prefs->proxyPort(), c.storedPort);
+            EXPECT_EQ(m_prefs->useProxy(), c.useProxy);
             continue;
         }
         EXPECT_FALSE(confirmed); // closed by the cancel button afterwards
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(afterBox, (QStringList{server, port, QStringLiteral("user")}));
-        ASSERT_EQ(FCloser.Boxes.size(), 1u);
-        const auto &box = FCloser.Boxes.front();
-        EXPECT_EQ(box.Icon, QMessageBox::Critical);
-        EXPECT_TRUE(box.HasParent);
-        EXPECT_EQ(box.Text, c.expect == PortBox ? PortMessage : ServerMessage);
-        EXPECT_EQ(box.Title, c.expect == PortBox ? PortCaption : ServerCaption);
-        EXPECT_EQ(FPrefs->ProxyPort(), 3128);
-        EXPECT_FALSE(FPrefs->UseProxy());
+        ASSERT_EQ(m_closer.boxes.size(), 1u);
+        const auto &box = m_closer.boxes.front();
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_TRUE(box.hasParent);
+        EXPECT_EQ(box.text, c.expect == PortBox ? portMessage : serverMessage);
+        EXPECT_EQ(box.title, c.expect == PortBox ? portCaption : serverCaption);
+        EXPECT_EQ(m_prefs->proxyPort(), 3128);
+        EXPECT_FALSE(m_prefs->useProxy());
     }
 }
 
 TEST_F(PrefsDialogTest, CancelAfterEditingChangesNothing)
 {
-    FPrefs->SetNGWordList({QStringLiteral("spam")});
-    FPrefs->SaveNGWords();
-    const QByteArray fileBefore = FileBytes(FPrefs->NGFileName());
-    const QStringList before = Snapshot(*FPrefs);
+    m_prefs->setNgWords({QStringLiteral("spam")});
+    m_prefs->saveNgWords();
+    const QByteArray fileBefore = fileBytes(m_prefs->NGFileName());
+    const QStringList before = snapshot(*m_prefs);
 
     int rowsInDialog = 0;
-    const bool confirmed = Run([&](TFormPrefs *form) {
-        form->EditNGWord->setText(QStringLiteral("広告"));
-        form->ButtonAdd->click();
-        rowsInDialog = form->ListBoxNGWord->count();
-        form->EditUsername->setText(QStringLiteral("hanako"));
-        form->CheckBoxSndStatus->toggle();
-        form->ButtonDefault->click();
-    }, "Buttoncancel");
+    const bool confirmed = run([&](PreferencesDialog *form) {
+        form->m_ngWordEdit->setText(QStringLiteral("広告"));
+        form->m_addButton->click();
+        rowsInDialog = form->m_ngWordList->count();
+        form->m_usernameEdit->setText(QStringLiteral("hanako"));
+        form->m_sndStatusCheck->toggle();
+        form->m_defaultColorsButton->click();
+    }, "cancelButton");
 
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(rowsInDialog, 2);
-    EXPECT_EQ(Snapshot(*FPrefs), before);
-    EXPECT_EQ(FileBytes(FPrefs->NGFileName()), fileBefore);
-    EXPECT_TRUE(FTarget->Calls.isEmpty());
+    EXPECT_EQ(snapshot(*m_prefs), before);
+    EXPECT_EQ(fileBytes(m_prefs->NGFileName()), fileBefore);
+    EXPECT_TRUE(m_target->calls.isEmpty());
 }
 
 TEST_F(PrefsDialogTest, EscapeAndCloseBoxCancel)
 {
-    const QStringList before = Snapshot(*FPrefs);
-    OnModal<TFormPrefs>([](TFormPrefs *form) {
-        form->EditUsername->setText(QStringLiteral("hanako"));
+    const QStringList before = snapshot(*m_prefs);
+    onModal<PreferencesDialog>([](PreferencesDialog *form) {
+        form->m_usernameEdit->setText(QStringLiteral("hanako"));
         QTest::keyClick(form, Qt::Key_Escape);
     });
-    EXPECT_FALSE(ExecutePrefsDialog(nullptr, *FPrefs, *FTarget));
+    EXPECT_FALSE(executePrefsDialog(nullptr, *m_prefs, *m_target));
 
-    OnModal<TFormPrefs>([](TFormPrefs *form) {
-        form->EditUsername->setText(QStringLiteral("hanako"));
+    onModal<PreferencesDialog>([](PreferencesDialog *form) {
+        form->m_usernameEdit->setText(QStringLiteral("hanako"));
         form->close();
     });
-    EXPECT_FALSE(ExecutePrefsDialog(nullptr, *FPrefs, *FTarget));
-    EXPECT_EQ(Snapshot(*FPrefs), before);
+    EXPECT_FALSE(executePrefsDialog(nullptr, *m_prefs, *m_target));
+    EXPECT_EQ(snapshot(*m_prefs), before);
 }
 
 TEST_F(PrefsDialogTest, EnterInAnEditConfirms)
 {
-    OnModal<TFormPrefs>([](TFormPrefs *form) {
-        form->EditUsername->setText(QStringLiteral("hanako"));
-        QTest::keyClick(form->EditUsername, Qt::Key_Return);
+    onModal<PreferencesDialog>([](PreferencesDialog *form) {
+        form->m_usernameEdit->setText(QStringLiteral("hanako"));
+        QTest::keyClick(form->m_usernameEdit, Qt::Key_Return);
     });
-    EXPECT_TRUE(ExecutePrefsDialog(nullptr, *FPrefs, *FTarget));
-    EXPECT_EQ(FPrefs->Username(), QStringLiteral("hanako"));
+    EXPECT_TRUE(executePrefsDialog(nullptr, *m_prefs, *m_target));
+    EXPECT_EQ(m_prefs->username(), QStringLiteral("hanako"));
 }
 
 TEST_F(PrefsDialogTest, OkWithoutChangesKeepsEverySetting)
 {
-    FPrefs->SetInterval(300);
-    FPrefs->SetUseProxy(true);
-    FPrefs->SetProxyServer(QStringLiteral("proxy.local"));
-    FPrefs->SetProxyUser(QStringLiteral("ユーザ"));
-    FPrefs->SetProxyPass(QStringLiteral("pa ss"));
-    FPrefs->SetShowUsername(true);
-    FPrefs->SetTopMost(true);
-    FPrefs->SetEnableJapanize(true);
-    FPrefs->SetSndReply(true);
-    FPrefs->SetListDubbleClickMode(2);
-    FPrefs->SetListReplyTextColor(0x00123456);
-    FPrefs->SetNGWordList({QStringLiteral(" a "), QString(), QStringLiteral("a")});
-    const QStringList before = Snapshot(*FPrefs);
+    m_prefs->setInterval(300);
+    m_prefs->setUseProxy(true);
+    m_prefs->setProxyServer(QStringLiteral("proxy.local"));
+    m_prefs->setProxyUser(QStringLiteral("ユーザ"));
+    m_prefs->setProxyPass(QStringLiteral("pa ss"));
+    m_prefs->setShowUsername(true);
+    m_prefs->setTopMost(true);
+    m_prefs->setEnableJapanize(true);
+    m_prefs->setSndReply(true);
+    m_prefs->setDoubleClickAction(2);
+    m_prefs->setListReplyTextColor(0x00123456);
+    m_prefs->setNgWords({QStringLiteral(" a "), QString(), QStringLiteral("a")});
+    const QStringList before = snapshot(*m_prefs);
 
-    EXPECT_TRUE(Run([](TFormPrefs *) {}));
-    EXPECT_EQ(Snapshot(*FPrefs), before);
-    EXPECT_EQ(FTarget->Calls, (QStringList{"SetRefreshInterval", "UpdateTitle", "ApplyFonts", "RepaintLists"}));
+    EXPECT_TRUE(run([](PreferencesDialog *) {}));
+    EXPECT_EQ(snapshot(*m_prefs), before);
+    EXPECT_EQ(m_target->calls, (QStringList{"SetRefreshInterval", "UpdateTitle", "ApplyFonts", "RepaintLists"}));
 }
 
 TEST_F(PrefsDialogTest, EachCheckBoxEditsItsOwnSetting)
 {
     const struct {
         const char *control;
-        bool (TWrenPrefs::*get)() const;
+        bool (Settings::*get)() const;
     } cases[] = {
-        {"CheckBoxShowUsername", &TWrenPrefs::ShowUsername},
-        {"CheckBoxBalloon", &TWrenPrefs::EnableBalloon},
-        {"CheckBoxVisibleIcon", &TWrenPrefs::VisibleIcon},
-        {"CheckBoxJapanize", &TWrenPrefs::EnableJapanize},
-        {"CheckBoxWrenSign", &TWrenPrefs::AddWrenSign},
-        {"CheckBoxEnableStatusBlock", &TWrenPrefs::EnableUpdateBlock},
-        {"CheckBoxUnread", &TWrenPrefs::EnableUnreadManager},
-        {"CheckBoxMinimize", &TWrenPrefs::MinimizeInTaskTray},
-        {"CheckBoxClose", &TWrenPrefs::MinimizeOnClose},
-        {"CheckBoxTopMost", &TWrenPrefs::TopMost},
-        {"CheckBoxSndStatus", &TWrenPrefs::SndStatus},
-        {"CheckBoxSndReply", &TWrenPrefs::SndReply},
-        {"CheckBoxSndMessage", &TWrenPrefs::SndMessage},
-        {"CheckBoxUseProxy", &TWrenPrefs::UseProxy},
+        {"showUsernameCheck", &Settings::showUsername},
+        {"balloonCheck", &Settings::enableBalloon},
+        {"visibleIconCheck", &Settings::visibleIcon},
+        {"japanizeCheck", &Settings::enableJapanize},
+        {"wrenSignCheck", &Settings::addWrenSign},
+        {"updateBlockCheck", &Settings::enableUpdateBlock},
+        {"unreadManagerCheck", &Settings::enableUnreadManager},
+        {"minimizeInTrayCheck", &Settings::minimizeInTaskTray},
+        {"minimizeOnCloseCheck", &Settings::minimizeOnClose},
+        {"topMostCheck", &Settings::topMost},
+        {"sndStatusCheck", &Settings::sndStatus},
+        {"sndReplyCheck", &Settings::sndReply},
+        {"sndMessageCheck", &Settings::sndMessage},
+        {"useProxyCheck", &Settings::useProxy},
     };
-    FPrefs->SetProxyServer(QStringLiteral("proxy.local")); // so that the proxy box passes
+    m_prefs->setProxyServer(QStringLiteral("proxy.local")); // so that the proxy box passes
     for (const auto &c : cases) {
         SCOPED_TRACE(c.control);
-        const bool old = ((*FPrefs).*c.get)();
-        const QStringList before = Snapshot(*FPrefs);
+        const bool old = ((*m_prefs).*c.get)();
+        const QStringList before = snapshot(*m_prefs);
         const QString name = QString::fromLatin1(c.control);
-        EXPECT_TRUE(Run([name, old](TFormPrefs *form) {
+        EXPECT_TRUE(run([name, old](PreferencesDialog *form) {
             auto *box = form->findChild<QCheckBox *>(name);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->isChecked(), old);
             box->click();
         }));
-        EXPECT_EQ(((*FPrefs).*c.get)(), !old);
-        EXPECT_EQ(Changed(before, Snapshot(*FPrefs)).size(), 1);
+        EXPECT_EQ(((*m_prefs).*c.get)(), !old);
+        EXPECT_EQ(changed(before, snapshot(*m_prefs)).size(), 1);
     }
 }
 
@@ -332,72 +332,72 @@ TEST_F(PrefsDialogTest, EachEditAndColourButtonEditsItsOwnSetting)
 {
     const struct {
         const char *control;
-        QString (TWrenPrefs::*get)() const;
+        QString (Settings::*get)() const;
     } edits[] = {
-        {"EditUsername", &TWrenPrefs::Username},
-        {"EditPassword", &TWrenPrefs::Password},
-        {"EditProxy", &TWrenPrefs::ProxyServer},
-        {"EditUser", &TWrenPrefs::ProxyUser},
-        {"EditPass", &TWrenPrefs::ProxyPass},
+        {"usernameEdit", &Settings::username},
+        {"passwordEdit", &Settings::password},
+        {"proxyServerEdit", &Settings::proxyServer},
+        {"proxyUserEdit", &Settings::proxyUser},
+        {"proxyPassEdit", &Settings::proxyPass},
     };
     const QString typed = QStringLiteral(" 日本語 text ");
     for (const auto &c : edits) {
         SCOPED_TRACE(c.control);
-        const QStringList before = Snapshot(*FPrefs);
+        const QStringList before = snapshot(*m_prefs);
         const QString name = QString::fromLatin1(c.control);
-        EXPECT_TRUE(Run([&](TFormPrefs *form) { form->findChild<QLineEdit *>(name)->setText(typed); }));
-        EXPECT_EQ(((*FPrefs).*c.get)(), typed); // as typed, blanks included
-        EXPECT_EQ(Changed(before, Snapshot(*FPrefs)).size(), 1);
+        EXPECT_TRUE(run([&](PreferencesDialog *form) { form->findChild<QLineEdit *>(name)->setText(typed); }));
+        EXPECT_EQ(((*m_prefs).*c.get)(), typed); // as typed, blanks included
+        EXPECT_EQ(changed(before, snapshot(*m_prefs)).size(), 1);
     }
 
     const struct {
         const char *control;
-        TColor (TWrenPrefs::*get)() const;
+        BgrColor (Settings::*get)() const;
     } colours[] = {
-        {"ColorPickerButtonStatus", &TWrenPrefs::ListStatusColor},
-        {"ColorPickerButtonStatusText", &TWrenPrefs::ListStatusTextColor},
-        {"ColorPickerButtonReply", &TWrenPrefs::ListReplyColor},
-        {"ColorPickerButtonReplyText", &TWrenPrefs::ListReplyTextColor},
-        {"ColorPickerButtonReplyTo", &TWrenPrefs::ListReplyToColor},
-        {"ColorPickerButtonReplyToText", &TWrenPrefs::ListReplyToTextColor},
+        {"statusColorButton", &Settings::listStatusColor},
+        {"statusTextColorButton", &Settings::listStatusTextColor},
+        {"replyColorButton", &Settings::listReplyColor},
+        {"replyTextColorButton", &Settings::listReplyTextColor},
+        {"replyToColorButton", &Settings::listReplyToColor},
+        {"replyToTextColorButton", &Settings::listReplyToTextColor},
     };
     const int cell = 9; // a preset that is no default colour
-    const TColor chosen = TColorPickerButton::PresetColors().at(cell);
+    const BgrColor chosen = ColorButton::presetColors().at(cell);
     for (const auto &c : colours) {
         SCOPED_TRACE(c.control);
-        const QStringList before = Snapshot(*FPrefs);
+        const QStringList before = snapshot(*m_prefs);
         const QString name = QString::fromLatin1(c.control);
-        const TColor old = ((*FPrefs).*c.get)();
-        EXPECT_TRUE(Run([&](TFormPrefs *form) {
-            auto *button = form->findChild<TColorPickerButton *>(name);
+        const BgrColor old = ((*m_prefs).*c.get)();
+        EXPECT_TRUE(run([&](PreferencesDialog *form) {
+            auto *button = form->findChild<ColorButton *>(name);
             ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->SelectionColor(), old);
+            EXPECT_EQ(button->selectionColor(), old);
             button->click();
-            ASSERT_NE(button->Popup(), nullptr);
-            button->Popup()->findChild<QToolButton *>(QStringLiteral("ColorCell%1").arg(cell))->click();
+            ASSERT_NE(button->popup(), nullptr);
+            button->popup()->findChild<QToolButton *>(QStringLiteral("ColorCell%1").arg(cell))->click();
         }));
-        EXPECT_EQ(((*FPrefs).*c.get)(), chosen);
-        EXPECT_EQ(Changed(before, Snapshot(*FPrefs)).size(), 1);
+        EXPECT_EQ(((*m_prefs).*c.get)(), chosen);
+        EXPECT_EQ(changed(before, snapshot(*m_prefs)).size(), 1);
     }
 }
 
 TEST_F(PrefsDialogTest, HooksRunInOrderWithTheNewValues)
 {
-    FPrefs->SetShowUsername(false);
-    FPrefs->SetVisibleIcon(true);
-    EXPECT_TRUE(Run([](TFormPrefs *form) {
-        form->EditUsername->setText(QStringLiteral("新しい名前"));
-        form->CheckBoxShowUsername->setChecked(true);
-        form->CheckBoxVisibleIcon->setChecked(false);
-        form->ColorPickerButtonStatus->SetSelectionColor(0x000000FF);
+    m_prefs->setShowUsername(false);
+    m_prefs->setVisibleIcon(true);
+    EXPECT_TRUE(run([](PreferencesDialog *form) {
+        form->m_usernameEdit->setText(QStringLiteral("新しい名前"));
+        form->m_showUsernameCheck->setChecked(true);
+        form->m_visibleIconCheck->setChecked(false);
+        form->m_statusColorButton->setSelectionColor(0x000000FF);
     }));
-    EXPECT_EQ(FTarget->Calls, (QStringList{"SetRefreshInterval", "ClearIconView", "UpdateTitle",
+    EXPECT_EQ(m_target->calls, (QStringList{"SetRefreshInterval", "ClearIconView", "UpdateTitle",
                                            "ApplyFonts", "RepaintLists"}));
     // The title is made after the new name is in place.
-    EXPECT_EQ(FTarget->TitleUsername, QStringLiteral("新しい名前"));
-    EXPECT_TRUE(FTarget->TitleShowsUsername);
+    EXPECT_EQ(m_target->titleUsername, QStringLiteral("新しい名前"));
+    EXPECT_TRUE(m_target->titleShowsUsername);
     // The lists repaint with the new colours.
-    EXPECT_EQ(FTarget->RepaintStatusColor, 0x000000FFu);
+    EXPECT_EQ(m_target->repaintStatusColor, 0x000000FFu);
 }
 
 TEST_F(PrefsDialogTest, IntervalShownWithinRangeAndHandedToTheWindow)
@@ -415,22 +415,22 @@ TEST_F(PrefsDialogTest, IntervalShownWithinRangeAndHandedToTheWindow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        FPrefs->SetInterval(c.stored);
-        FTarget->RefreshInterval = -1;
+        m_prefs->setInterval(c.stored);
+        m_target->refreshInterval = -1;
         int shown = -1;
-        EXPECT_TRUE(Run([&](TFormPrefs *form) {
-            EXPECT_EQ(form->SpinEditInterval->minimum(), 30);
-            EXPECT_EQ(form->SpinEditInterval->maximum(), 86400);
-            shown = form->SpinEditInterval->value();
+        EXPECT_TRUE(run([&](PreferencesDialog *form) {
+            EXPECT_EQ(form->m_intervalSpin->minimum(), 30);
+            EXPECT_EQ(form->m_intervalSpin->maximum(), 86400);
+            shown = form->m_intervalSpin->value();
             if (c.typed) {
-                form->SpinEditInterval->setFocus();
-                form->SpinEditInterval->selectAll();
-                QTest::keyClicks(form->SpinEditInterval, QString::fromLatin1(c.typed));
+                form->m_intervalSpin->setFocus();
+                form->m_intervalSpin->selectAll();
+                QTest::keyClicks(form->m_intervalSpin, QString::fromLatin1(c.typed));
             }
         }));
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(FPrefs->Interval(), c.result);
-        EXPECT_EQ(FTarget->RefreshInterval, c.result);
+        EXPECT_EQ(m_prefs->interval(), c.result);
+        EXPECT_EQ(m_target->refreshInterval, c.result);
     }
 }
 
@@ -443,136 +443,136 @@ TEST_F(PrefsDialogTest, DoubleClickModeOutsideTheItemsShowsNoItem)
     } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, -1, -1}, {-3, -1, -1}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        FPrefs->SetListDubbleClickMode(c.stored);
+        m_prefs->setDoubleClickAction(c.stored);
         int shown = -2;
         QStringList items;
-        EXPECT_TRUE(Run([&](TFormPrefs *form) {
-            shown = form->ComboBoxDubbleClick->currentIndex();
-            for (int i = 0; i < form->ComboBoxDubbleClick->count(); ++i)
-                items << form->ComboBoxDubbleClick->itemText(i);
+        EXPECT_TRUE(run([&](PreferencesDialog *form) {
+            shown = form->m_doubleClickCombo->currentIndex();
+            for (int i = 0; i < form->m_doubleClickCombo->count(); ++i)
+                items << form->m_doubleClickCombo->itemText(i);
         }));
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(items, (QStringList{"返信", "ダイレクトメッセージ", "友達のホーム"}));
-        EXPECT_EQ(FPrefs->ListDubbleClickMode(), c.result);
+        EXPECT_EQ(m_prefs->doubleClickAction(), c.result);
     }
 }
 
 TEST_F(PrefsDialogTest, NonNumberPortBehindUncheckedProxyKeepsOldPortOnly)
 {
-    FPrefs->SetUseProxy(true);
-    FPrefs->SetProxyServer(QStringLiteral("old.proxy"));
-    EXPECT_TRUE(Run([](TFormPrefs *form) {
-        form->EditPort->setText(QStringLiteral("abc"));
-        form->EditProxy->setText(QStringLiteral("new.proxy"));
-        form->CheckBoxUseProxy->setChecked(false);
-        form->CheckBoxSndMessage->setChecked(true);
-        form->ComboBoxDubbleClick->setCurrentIndex(2);
+    m_prefs->setUseProxy(true);
+    m_prefs->setProxyServer(QStringLiteral("old.proxy"));
+    EXPECT_TRUE(run([](PreferencesDialog *form) {
+        form->m_proxyPortEdit->setText(QStringLiteral("abc"));
+        form->m_proxyServerEdit->setText(QStringLiteral("new.proxy"));
+        form->m_useProxyCheck->setChecked(false);
+        form->m_sndMessageCheck->setChecked(true);
+        form->m_doubleClickCombo->setCurrentIndex(2);
     }));
-    EXPECT_TRUE(FCloser.Boxes.empty());
-    EXPECT_EQ(FPrefs->ProxyPort(), 3128);
-    EXPECT_FALSE(FPrefs->UseProxy());
-    EXPECT_EQ(FPrefs->ProxyServer(), QStringLiteral("new.proxy"));
-    EXPECT_TRUE(FPrefs->SndMessage());
-    EXPECT_EQ(FPrefs->ListDubbleClickMode(), 2);
-    EXPECT_TRUE(FTarget->Calls.contains(QStringLiteral("RepaintLists")));
+    EXPECT_TRUE(m_closer.boxes.empty());
+    EXPECT_EQ(m_prefs->proxyPort(), 3128);
+    EXPECT_FALSE(m_prefs->useProxy());
+    EXPECT_EQ(m_prefs->proxyServer(), QStringLiteral("new.proxy"));
+    EXPECT_TRUE(m_prefs->sndMessage());
+    EXPECT_EQ(m_prefs->doubleClickAction(), 2);
+    EXPECT_TRUE(m_target->calls.contains(QStringLiteral("RepaintLists")));
 }
 
 TEST_F(PrefsDialogTest, FontDefaultThenOkAppliesDefaultFont)
 {
-    TFontSpec big;
-    big.Name = QStringLiteral("IPAGothic");
-    big.Size = 14;
-    big.Style = 1;
-    big.Color = 0x000000FF;
-    FTarget->ListFont = big;
+    FontSpec big;
+    big.name = QStringLiteral("IPAGothic");
+    big.size = 14;
+    big.style = 1;
+    big.color = 0x000000FF;
+    m_target->listFont = big;
     QString shownBefore, shownAfter;
-    EXPECT_TRUE(Run([&](TFormPrefs *form) {
-        shownBefore = form->LabelFont->text();
-        form->ButtonDefault->click();
-        shownAfter = form->LabelFont->text();
+    EXPECT_TRUE(run([&](PreferencesDialog *form) {
+        shownBefore = form->m_fontLabel->text();
+        form->m_defaultColorsButton->click();
+        shownAfter = form->m_fontLabel->text();
     }));
     EXPECT_EQ(shownBefore, QStringLiteral("IPAGothic 14Pt"));
     EXPECT_EQ(shownAfter, QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
-    EXPECT_EQ(FTarget->AppliedFont, TFontSpec::Default());
-    EXPECT_EQ(FTarget->AppliedFont.Name, QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(FTarget->AppliedFont.Size, 9);
+    EXPECT_EQ(m_target->appliedFont, FontSpec::defaultValue());
+    EXPECT_EQ(m_target->appliedFont.name, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(m_target->appliedFont.size, 9);
 }
 
 TEST_F(PrefsDialogTest, FontDialogChoosesOrCancels)
 {
-    TFontSpec red = TFontSpec::Default();
-    red.Color = 0x000000FF;
-    FTarget->ListFont = red;
-    EXPECT_TRUE(Run([](TFormPrefs *form) {
-        OnModal<QFontDialog>([](QFontDialog *dialog) {
-            EXPECT_NE(qobject_cast<TFormPrefs *>(dialog->parentWidget()), nullptr);
+    FontSpec red = FontSpec::defaultValue();
+    red.color = 0x000000FF;
+    m_target->listFont = red;
+    EXPECT_TRUE(run([](PreferencesDialog *form) {
+        onModal<QFontDialog>([](QFontDialog *dialog) {
+            EXPECT_NE(qobject_cast<PreferencesDialog *>(dialog->parentWidget()), nullptr);
             dialog->reject();
         });
-        form->ButtonFont->click();
-        EXPECT_EQ(form->LabelFont->text(), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
+        form->m_fontButton->click();
+        EXPECT_EQ(form->m_fontLabel->text(), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
 
-        OnModal<QFontDialog>([](QFontDialog *dialog) {
+        onModal<QFontDialog>([](QFontDialog *dialog) {
             dialog->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 16));
             dialog->accept();
         });
-        form->ButtonFont->click();
-        EXPECT_EQ(form->LabelFont->text(), QStringLiteral("IPAGothic 16Pt"));
-        EXPECT_EQ(form->LabelFont->font().pointSize(), 16);
+        form->m_fontButton->click();
+        EXPECT_EQ(form->m_fontLabel->text(), QStringLiteral("IPAGothic 16Pt"));
+        EXPECT_EQ(form->m_fontLabel->font().pointSize(), 16);
     }));
-    EXPECT_EQ(FTarget->AppliedFont.Name, QStringLiteral("IPAGothic"));
-    EXPECT_EQ(FTarget->AppliedFont.Size, 16);
-    EXPECT_EQ(FTarget->AppliedFont.Color, 0x000000FFu); // the dialog has no colour: kept
-    EXPECT_EQ(FTarget->AppliedFont.Charset, 128);
+    EXPECT_EQ(m_target->appliedFont.name, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(m_target->appliedFont.size, 16);
+    EXPECT_EQ(m_target->appliedFont.color, 0x000000FFu); // the dialog has no colour: kept
+    EXPECT_EQ(m_target->appliedFont.charset, 128);
 }
 
 TEST_F(PrefsDialogTest, NGWordsAddedAndDeletedAreWrittenOnOk)
 {
-    FPrefs->SetNGWordList({QStringLiteral("first"), QStringLiteral("second")});
-    EXPECT_TRUE(Run([](TFormPrefs *form) {
+    m_prefs->setNgWords({QStringLiteral("first"), QStringLiteral("second")});
+    EXPECT_TRUE(run([](PreferencesDialog *form) {
         // Empty edit: nothing to add.
-        form->ButtonAddClick();
-        EXPECT_EQ(form->ListBoxNGWord->count(), 2);
+        form->addNgWord();
+        EXPECT_EQ(form->m_ngWordList->count(), 2);
         for (const QString &word : {QStringLiteral(" 広告 "), QStringLiteral("dup"), QStringLiteral("dup")}) {
-            form->EditNGWord->setText(word);
-            form->ButtonAdd->click();
-            EXPECT_TRUE(form->EditNGWord->text().isEmpty());
-            EXPECT_EQ(form->focusWidget(), form->EditNGWord);
+            form->m_ngWordEdit->setText(word);
+            form->m_addButton->click();
+            EXPECT_TRUE(form->m_ngWordEdit->text().isEmpty());
+            EXPECT_EQ(form->focusWidget(), form->m_ngWordEdit);
         }
-        form->ListBoxNGWord->setCurrentRow(0);
-        form->ButtonDel->click();
+        form->m_ngWordList->setCurrentRow(0);
+        form->m_removeButton->click();
     }));
     const QStringList expected{QStringLiteral("second"), QStringLiteral(" 広告 "), QStringLiteral("dup"),
                                QStringLiteral("dup")};
-    EXPECT_EQ(FPrefs->NGWordList(), expected);
+    EXPECT_EQ(m_prefs->ngWords(), expected);
 
     // Written at once: a fresh store reads the same words back.
-    TWrenPrefs reread(FPrefs->IniFileName(), FPrefs->NGFileName());
-    reread.LoadSettings();
-    EXPECT_EQ(reread.NGWordList(), expected);
+    Settings reread(m_prefs->iniFileName(), m_prefs->NGFileName());
+    reread.loadSettings();
+    EXPECT_EQ(reread.ngWords(), expected);
 }
 
 TEST_F(PrefsDialogTest, FailedNGWordWriteIsReportedAndTheRestStillApplies)
 {
-    const QString blocked = FDir.filePath(QStringLiteral("blocked.ban"));
-    MakePrefs(blocked);
+    const QString blocked = m_dir.filePath(QStringLiteral("blocked.ban"));
+    makePrefs(blocked);
     ASSERT_TRUE(QDir().mkdir(blocked)); // a folder where the file should go
-    EXPECT_TRUE(Run([](TFormPrefs *form) {
-        form->EditNGWord->setText(QStringLiteral("広告"));
-        form->ButtonAdd->click();
-        form->ColorPickerButtonReplyTo->SetSelectionColor(0x00FF0000);
-        form->ComboBoxDubbleClick->setCurrentIndex(1);
-        form->CheckBoxSndReply->setChecked(true);
+    EXPECT_TRUE(run([](PreferencesDialog *form) {
+        form->m_ngWordEdit->setText(QStringLiteral("広告"));
+        form->m_addButton->click();
+        form->m_replyToColorButton->setSelectionColor(0x00FF0000);
+        form->m_doubleClickCombo->setCurrentIndex(1);
+        form->m_sndReplyCheck->setChecked(true);
     }));
-    ASSERT_EQ(FCloser.Boxes.size(), 1u);
-    EXPECT_EQ(FCloser.Boxes.front().Icon, QMessageBox::Critical);
-    EXPECT_TRUE(FCloser.Boxes.front().Text.contains(blocked)) << FCloser.Boxes.front().Text.toStdString();
+    ASSERT_EQ(m_closer.boxes.size(), 1u);
+    EXPECT_EQ(m_closer.boxes.front().icon, QMessageBox::Critical);
+    EXPECT_TRUE(m_closer.boxes.front().text.contains(blocked)) << m_closer.boxes.front().text.toStdString();
     // The word stays in memory (it reaches the file at shutdown) and the steps
     // after the write still ran.
-    EXPECT_EQ(FPrefs->NGWordList(), QStringList{QStringLiteral("広告")});
-    EXPECT_EQ(FPrefs->ListReplyToColor(), 0x00FF0000u);
-    EXPECT_EQ(FPrefs->ListDubbleClickMode(), 1);
-    EXPECT_TRUE(FPrefs->SndReply());
-    EXPECT_TRUE(FTarget->Calls.contains(QStringLiteral("RepaintLists")));
+    EXPECT_EQ(m_prefs->ngWords(), QStringList{QStringLiteral("広告")});
+    EXPECT_EQ(m_prefs->listReplyToColor(), 0x00FF0000u);
+    EXPECT_EQ(m_prefs->doubleClickAction(), 1);
+    EXPECT_TRUE(m_prefs->sndReply());
+    EXPECT_TRUE(m_target->calls.contains(QStringLiteral("RepaintLists")));
 }
 
 TEST_F(PrefsDialogTest, WorksWithAnOwnerAndLeavesNothingBehind)
@@ -581,84 +581,84 @@ TEST_F(PrefsDialogTest, WorksWithAnOwnerAndLeavesNothingBehind)
     owner.resize(360, 480);
     owner.show();
     QWidget *parentSeen = nullptr;
-    EXPECT_TRUE(Run([&](TFormPrefs *form) {
+    EXPECT_TRUE(run([&](PreferencesDialog *form) {
         parentSeen = form->parentWidget();
-        form->EditUsername->setText(QStringLiteral("jiro"));
-    }, "ButtonOK", &owner));
+        form->m_usernameEdit->setText(QStringLiteral("jiro"));
+    }, "okButton", &owner));
     EXPECT_EQ(parentSeen, &owner);
-    EXPECT_EQ(FPrefs->Username(), QStringLiteral("jiro"));
-    EXPECT_TRUE(owner.findChildren<TFormPrefs *>().isEmpty());
+    EXPECT_EQ(m_prefs->username(), QStringLiteral("jiro"));
+    EXPECT_TRUE(owner.findChildren<PreferencesDialog *>().isEmpty());
 }
 
 TEST_F(PrefsDialogTest, OwnerDestroyedWhileOpenAppliesNothing)
 {
     auto *owner = new QWidget;
     owner->show();
-    OnModal<TFormPrefs>([owner](TFormPrefs *form) {
-        form->EditUsername->setText(QStringLiteral("jiro"));
+    onModal<PreferencesDialog>([owner](PreferencesDialog *form) {
+        form->m_usernameEdit->setText(QStringLiteral("jiro"));
         delete owner; // takes the dialog along
     });
-    EXPECT_FALSE(ExecutePrefsDialog(owner, *FPrefs, *FTarget));
-    EXPECT_EQ(FPrefs->Username(), QStringLiteral("taro"));
-    EXPECT_TRUE(FTarget->Calls.isEmpty());
+    EXPECT_FALSE(executePrefsDialog(owner, *m_prefs, *m_target));
+    EXPECT_EQ(m_prefs->username(), QStringLiteral("taro"));
+    EXPECT_TRUE(m_target->calls.isEmpty());
 }
 
 // The form itself, without the modal exchange.
 
 TEST(PrefsForm, WindowPagesAndFixedControls)
 {
-    TFormPrefs form;
-    EXPECT_EQ(form.objectName(), QStringLiteral("FormPrefs"));
+    PreferencesDialog form;
+    EXPECT_EQ(form.objectName(), QStringLiteral("preferencesDialog"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("設定"));
     EXPECT_EQ(form.minimumSize(), QSize(362, 358));
     EXPECT_EQ(form.maximumSize(), QSize(362, 358));
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     QStringList pages, pageNames;
-    for (int i = 0; i < form.PageControlPrefs->count(); ++i) {
-        pages << form.PageControlPrefs->tabText(i);
-        pageNames << form.PageControlPrefs->widget(i)->objectName();
+    for (int i = 0; i < form.m_pages->count(); ++i) {
+        pages << form.m_pages->tabText(i);
+        pageNames << form.m_pages->widget(i)->objectName();
     }
     EXPECT_EQ(pages, (QStringList{"Timelog", "動作", "表示", "ネットワーク", "NGワード"}));
-    EXPECT_EQ(pageNames, (QStringList{"TabSheetRaderad", "TabSheetDo", "TabSheet1", "TabSheetNetwork",
-                                      "TabSheetNGWord"}));
+    EXPECT_EQ(pageNames, (QStringList{"timelogPage", "behaviourPage", "displayPage", "networkPage",
+                                      "ngWordPage"}));
 
-    EXPECT_TRUE(form.ButtonOK->isDefault());
-    EXPECT_EQ(form.ButtonOK->text(), QStringLiteral("OK"));
-    EXPECT_EQ(form.Buttoncancel->text(), QStringLiteral("キャンセル"));
-    EXPECT_TRUE(form.CheckBoxJapanize->isHidden());
-    EXPECT_EQ(form.CheckBoxJapanize->text(), QStringLiteral("日本語対策を有効にする"));
-    EXPECT_EQ(form.EditPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.EditPass->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.LabelFont->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(form.LabelFontNotice->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_EQ(form.LabelNGWordNotice->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_TRUE(form.LabelFontNotice->wordWrap());
-    EXPECT_TRUE(form.LabelBG->font().bold());
-    EXPECT_TRUE(form.LabelTEXT->font().bold());
-    EXPECT_EQ(form.CheckBoxUseProxy->text(), QStringLiteral("PROXYを使う(&U)"));
-    EXPECT_EQ(form.ListBoxNGWord->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(form.m_okButton->isDefault());
+    EXPECT_EQ(form.m_okButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.m_cancelButton->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(form.m_japanizeCheck->isHidden());
+    EXPECT_EQ(form.m_japanizeCheck->text(), QStringLiteral("日本語対策を有効にする"));
+    EXPECT_EQ(form.m_passwordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form.m_proxyPassEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form.m_fontLabel->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(form.m_fontNoticeLabel->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_EQ(form.m_ngWordNotice->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_TRUE(form.m_fontNoticeLabel->wordWrap());
+    EXPECT_TRUE(form.m_backgroundLabel->font().bold());
+    EXPECT_TRUE(form.m_textLabel->font().bold());
+    EXPECT_EQ(form.m_useProxyCheck->text(), QStringLiteral("PROXYを使う(&U)"));
+    EXPECT_EQ(form.m_ngWordList->selectionMode(), QAbstractItemView::SingleSelection);
 
-    for (auto *button : form.findChildren<TColorPickerButton *>()) {
-        EXPECT_EQ(button->CustomText(), QStringLiteral("カスタム"));
-        EXPECT_EQ(button->DefaultText(), QStringLiteral("標準"));
-        EXPECT_FALSE(button->ShowSystemColors());
+    for (auto *button : form.findChildren<ColorButton *>()) {
+        EXPECT_EQ(button->customText(), QStringLiteral("カスタム"));
+        EXPECT_EQ(button->defaultText(), QStringLiteral("標準"));
+        EXPECT_FALSE(button->showSystemColors());
     }
-    EXPECT_EQ(form.findChildren<TColorPickerButton *>().size(), 6);
+    EXPECT_EQ(form.findChildren<ColorButton *>().size(), 6);
 }
 
 TEST(PrefsForm, ShowOpensTheFirstPageAndProxyControlsFollowTheBox)
 {
-    TFormPrefs form;
-    form.PageControlPrefs->setCurrentIndex(3);
-    form.CheckBoxUseProxy->setChecked(true);
+    PreferencesDialog form;
+    form.m_pages->setCurrentIndex(3);
+    form.m_useProxyCheck->setChecked(true);
     form.show();
-    EXPECT_EQ(form.PageControlPrefs->currentWidget(), form.TabSheetRaderad);
-    const QList<QLineEdit *> proxyEdits{form.EditProxy, form.EditPort, form.EditUser, form.EditPass};
+    EXPECT_EQ(form.m_pages->currentWidget(), form.m_timelogPage);
+    const QList<QLineEdit *> proxyEdits{form.m_proxyServerEdit, form.m_proxyPortEdit, form.m_proxyUserEdit, form.m_proxyPassEdit};
     for (auto *edit : proxyEdits)
         EXPECT_TRUE(edit->isEnabled());
-    form.PageControlPrefs->setCurrentWidget(form.TabSheetNetwork);
-    form.CheckBoxUseProxy->click();
+    form.m_pages->setCurrentWidget(form.m_networkPage);
+    form.m_useProxyCheck->click();
     for (auto *edit : proxyEdits)
         EXPECT_FALSE(edit->isEnabled());
     // Alt+U toggles the box.
@@ -666,28 +666,28 @@ TEST(PrefsForm, ShowOpensTheFirstPageAndProxyControlsFollowTheBox)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_U, Qt::AltModifier);
     QTest::qWait(300); // the shortcut animates its click
-    EXPECT_TRUE(form.CheckBoxUseProxy->isChecked());
+    EXPECT_TRUE(form.m_useProxyCheck->isChecked());
     for (auto *edit : proxyEdits)
         EXPECT_TRUE(edit->isEnabled());
 }
 
 TEST(PrefsForm, NGWordButtonsFollowEditAndSelection)
 {
-    TFormPrefs form;
-    form.ListBoxNGWord->addItems({QStringLiteral("a"), QStringLiteral("b")});
-    form.ApplicationEventsPrefsIdle();
-    EXPECT_FALSE(form.ButtonAdd->isEnabled());
-    EXPECT_FALSE(form.ButtonDel->isEnabled());
+    PreferencesDialog form;
+    form.m_ngWordList->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    form.updateButtons();
+    EXPECT_FALSE(form.m_addButton->isEnabled());
+    EXPECT_FALSE(form.m_removeButton->isEnabled());
 
-    form.EditNGWord->setText(QStringLiteral(" "));
-    EXPECT_TRUE(form.ButtonAdd->isEnabled()); // a blank is a word too
-    form.EditNGWord->clear();
-    EXPECT_FALSE(form.ButtonAdd->isEnabled());
+    form.m_ngWordEdit->setText(QStringLiteral(" "));
+    EXPECT_TRUE(form.m_addButton->isEnabled()); // a blank is a word too
+    form.m_ngWordEdit->clear();
+    EXPECT_FALSE(form.m_addButton->isEnabled());
 
-    form.ListBoxNGWord->setCurrentRow(1);
-    EXPECT_TRUE(form.ButtonDel->isEnabled());
-    form.ButtonDel->click();
-    EXPECT_EQ(form.ListBoxNGWord->count(), 1);
-    EXPECT_EQ(form.ListBoxNGWord->item(0)->text(), QStringLiteral("a"));
-    EXPECT_EQ(form.ButtonDel->isEnabled(), !form.ListBoxNGWord->selectedItems().isEmpty());
+    form.m_ngWordList->setCurrentRow(1);
+    EXPECT_TRUE(form.m_removeButton->isEnabled());
+    form.m_removeButton->click();
+    EXPECT_EQ(form.m_ngWordList->count(), 1);
+    EXPECT_EQ(form.m_ngWordList->item(0)->text(), QStringLiteral("a"));
+    EXPECT_EQ(form.m_removeButton->isEnabled(), !form.m_ngWordList->selectedItems().isEmpty());
 }

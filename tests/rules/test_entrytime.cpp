@@ -1,4 +1,4 @@
-#include "UnitEntryTime.h"
+#include "entrytime.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 TEST(EntryTime, LongTimeFormatLeavesTheZoneOut)
 {
     const struct {
-        const char *Locale;
-        const char *Format;
+        const char *locale;
+        const char *format;
     } cases[] = {
         {"C", "HH:mm:ss"},
         {"en_US", "h:mm:ss AP"},
@@ -16,8 +16,8 @@ TEST(EntryTime, LongTimeFormatLeavesTheZoneOut)
         {"de_DE", "HH:mm:ss"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(LongTimeFormatWithoutZone(QLocale(QString::fromLatin1(c.Locale))), QString::fromUtf8(c.Format))
-            << c.Locale;
+        EXPECT_EQ(longTimeFormatWithoutZone(QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.format))
+            << c.locale;
 }
 
 TEST(EntryTime, ShortDateAndLongTimeWithoutTheTimeAtMidnight)
@@ -25,13 +25,13 @@ TEST(EntryTime, ShortDateAndLongTimeWithoutTheTimeAtMidnight)
     const QLocale ja(QStringLiteral("ja_JP"));
     const QLocale us(QStringLiteral("en_US"));
     auto at = [](int y, int mo, int d, int h, int mi, int s) {
-        return DateTimeFromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+        return dateTimeFromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
     };
     const struct {
-        TDateTime Value;
-        const QLocale &Locale;
-        bool Formatted;
-        const char *Text;
+        DateTime value;
+        const QLocale &locale;
+        bool formatted;
+        const char *text;
     } cases[] = {
         {at(2024, 3, 5, 9, 7, 3), ja, true, "2024/03/05 9時07分03秒"},
         {at(2024, 3, 5, 21, 7, 3), us, true, "3/5/24 9:07:03 PM"},
@@ -47,9 +47,9 @@ TEST(EntryTime, ShortDateAndLongTimeWithoutTheTimeAtMidnight)
     };
     for (const auto &c : cases) {
         QString text = QStringLiteral("unchanged");
-        EXPECT_EQ(FormatEntryDateTime(c.Value, c.Locale, text), c.Formatted) << c.Value;
-        if (c.Formatted) {
-            EXPECT_EQ(text, QString::fromUtf8(c.Text)) << c.Value;
+        EXPECT_EQ(formatEntryDateTime(c.value, c.locale, text), c.formatted) << c.value;
+        if (c.formatted) {
+            EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.value;
         }
     }
 }

@@ -1,7 +1,7 @@
 // Links in the detail text: the character table, colouring and the link
 // under the pointer.
-#include "RulesTestSupport.h"
-#include "UnitLinks.h"
+#include "rulestestsupport.h"
+#include "links.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@ TEST(Links, LinkCharacterTable)
         const bool inRanges = code == 0x21 || (code >= 0x23 && code <= 0x26) || (code >= 0x28 && code <= 0x2A)
                               || (code >= 0x2C && code <= 0x3B) || code == 0x3D || (code >= 0x3F && code <= 0x5A)
                               || code == 0x5F || (code >= 0x61 && code <= 0x7A) || code == 0x7E;
-        EXPECT_EQ(IsLinkChar(QChar(code)), inRanges) << code;
+        EXPECT_EQ(isLinkChar(QChar(code)), inRanges) << code;
     }
     for (char16_t code : {0x00, 0x09, 0x0A, 0x20, 0x7F, 0x80, 0xFF, 0x3042, 0xFF21})
-        EXPECT_FALSE(IsLinkChar(QChar(code))) << int(code);
+        EXPECT_FALSE(isLinkChar(QChar(code))) << int(code);
 }
 
-TEST(Links, HighlightLinks)
+TEST(Links, highlightLinks)
 {
     const QString long300 = QStringLiteral("http://example.org/") + QString(281, QLatin1Char('a'));
     const QString long1100 = QStringLiteral("http://example.org/") + QString(1081, QLatin1Char('b'));
     const struct {
-        const char *Name;
-        QString Text;
-        QList<TLinkRange> Expected;
+        const char *name;
+        QString text;
+        QList<LinkRange> expected;
     } cases[] = {
         {"empty text", QString(), {}},
         {"no link", QStringLiteral("hello http:/ world"), {}},
@@ -44,19 +44,19 @@ TEST(Links, HighlightLinks)
          {{0, 1024}, {1101, 11}}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(HighlightLinks(c.Text), c.Expected) << c.Name;
+        EXPECT_EQ(highlightLinks(c.text), c.expected) << c.name;
 }
 
-TEST(Links, FindLinkAt)
+TEST(Links, findLinkAt)
 {
     const QString text = QStringLiteral("go http://a.jp/x+y http://b.jp/http://c.jp 日本");
     //                                   0123456789012345678901234567890123456789012345
     const QString long300 = QStringLiteral("http://example.org/") + QString(281, QLatin1Char('a'));
     const struct {
-        const char *Name;
-        QString Text;
-        int Position;
-        TLinkHit Expected;
+        const char *name;
+        QString text;
+        int position;
+        LinkHit expected;
     } cases[] = {
         {"empty text", QString(), 1, {}},
         {"before any link", text, 1, {}},
@@ -75,15 +75,15 @@ TEST(Links, FindLinkAt)
         {"capital prefix", QStringLiteral("HTTP://a.jp"), 5, {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FindLinkAt(c.Text, c.Position), c.Expected) << c.Name;
+        EXPECT_EQ(findLinkAt(c.text, c.position), c.expected) << c.name;
 }
 
 TEST(Links, OnlyWebAddressesAreOpened)
 {
-    EXPECT_TRUE(IsOpenableUrl(QStringLiteral("http://timelog.jp/?bob")));
-    EXPECT_TRUE(IsOpenableUrl(QStringLiteral("https://a.jp")));
-    EXPECT_TRUE(IsOpenableUrl(QStringLiteral("HTTP://a.jp")));
+    EXPECT_TRUE(isOpenableUrl(QStringLiteral("http://timelog.jp/?bob")));
+    EXPECT_TRUE(isOpenableUrl(QStringLiteral("https://a.jp")));
+    EXPECT_TRUE(isOpenableUrl(QStringLiteral("HTTP://a.jp")));
     for (const char *url : {"", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b", "ftp://a.jp",
                             " http://a.jp", "httpx://a.jp", "/usr/bin/xterm"})
-        EXPECT_FALSE(IsOpenableUrl(QString::fromLatin1(url))) << url;
+        EXPECT_FALSE(isOpenableUrl(QString::fromLatin1(url))) << url;
 }

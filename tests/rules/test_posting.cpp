@@ -1,17 +1,17 @@
 // Posting: the counter and its limit, the text sent, the reply check and the
 // tag-mark texts.
-#include "RulesTestSupport.h"
-#include "UnitPosting.h"
+#include "rulestestsupport.h"
+#include "posting.h"
 
 #include <gtest/gtest.h>
 
 TEST(Posting, CounterAndLimit)
 {
     const struct {
-        const char *Name;
-        QString Input;
-        int Length;
-        bool Over;
+        const char *name;
+        QString input;
+        int length;
+        bool over;
     } cases[] = {
         {"empty", QString(), 0, false},
         {"ASCII", QStringLiteral("hello"), 5, false},
@@ -20,20 +20,20 @@ TEST(Posting, CounterAndLimit)
         {"an emoji counts two code units", QString(199, QLatin1Char('a')) + QStringLiteral("😀"), 201, true},
     };
     for (const auto &c : cases) {
-        const TStatusCount count = CountStatus(c.Input);
-        EXPECT_EQ(count.Length, c.Length) << c.Name;
-        EXPECT_EQ(count.Text, QString::number(c.Length)) << c.Name;
-        EXPECT_EQ(count.OverLimit, c.Over) << c.Name;
+        const StatusCount count = countStatus(c.input);
+        EXPECT_EQ(count.length, c.length) << c.name;
+        EXPECT_EQ(count.text, QString::number(c.length)) << c.name;
+        EXPECT_EQ(count.overLimit, c.over) << c.name;
     }
 }
 
 TEST(Posting, SentText)
 {
     const struct {
-        const char *Name;
-        QString Input;
-        bool Sign;
-        QByteArray Encoded;
+        const char *name;
+        QString input;
+        bool sign;
+        QByteArray encoded;
     } cases[] = {
         {"letters and digits stay", QStringLiteral("abcXYZ019"), false, "abcXYZ019"},
         {"everything else is percent-encoded", QStringLiteral("a b-_.~*"), false, "a%20b%2D%5F%2E%7E%2A"},
@@ -43,21 +43,21 @@ TEST(Posting, SentText)
         {"a reply with its mark", QStringLiteral("@bob ok"), true, "%40bob%20ok%20%2AWr%2A"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(EncodePostText(c.Input, c.Sign), c.Encoded) << c.Name;
+        EXPECT_EQ(encodePostText(c.input, c.sign), c.encoded) << c.name;
 
     const QString full(200, QChar(0x3042));
-    EXPECT_EQ(SignedText(full, true), full + QStringLiteral(" *Wr*"));
-    EXPECT_EQ(SignedText(full, true).size(), 205);
-    EXPECT_EQ(SignedText(full, false), full);
+    EXPECT_EQ(signedText(full, true), full + QStringLiteral(" *Wr*"));
+    EXPECT_EQ(signedText(full, true).size(), 205);
+    EXPECT_EQ(signedText(full, false), full);
 }
 
 TEST(Posting, ReplyCheck)
 {
     const struct {
-        const char *Name;
-        TReplyMemory Memory;
-        QString Input;
-        bool Kept;
+        const char *name;
+        ReplyMemory memory;
+        QString input;
+        bool kept;
     } cases[] = {
         {"still answering", {"123", "bob"}, QStringLiteral("@bob hello"), true},
         {"rest of the text replaced", {"123", "bob"}, QStringLiteral("@bob"), true},
@@ -70,47 +70,47 @@ TEST(Posting, ReplyCheck)
         {"no reply remembered, plain text", {}, QStringLiteral("hi"), false},
     };
     for (const auto &c : cases) {
-        TReplyMemory memory = c.Memory;
-        const TPostRequest request = BuildPost(c.Input, true, memory);
-        EXPECT_EQ(KeepsReply(c.Input, c.Memory), c.Kept) << c.Name;
-        if (c.Kept) {
-            EXPECT_EQ(memory.ReplyToId, c.Memory.ReplyToId) << c.Name;
-            EXPECT_EQ(memory.ReplyToUser, c.Memory.ReplyToUser) << c.Name;
+        ReplyMemory memory = c.memory;
+        const PostDraft request = buildPost(c.input, true, memory);
+        EXPECT_EQ(keepsReply(c.input, c.memory), c.kept) << c.name;
+        if (c.kept) {
+            EXPECT_EQ(memory.replyToId, c.memory.replyToId) << c.name;
+            EXPECT_EQ(memory.replyToUser, c.memory.replyToUser) << c.name;
         } else {
-            EXPECT_TRUE(memory.ReplyToId.isEmpty() && memory.ReplyToUser.isEmpty()) << c.Name;
+            EXPECT_TRUE(memory.replyToId.isEmpty() && memory.replyToUser.isEmpty()) << c.name;
         }
-        EXPECT_EQ(request.ReplyToId, memory.ReplyToId) << c.Name;
-        EXPECT_EQ(request.PostedText, c.Input) << c.Name;
+        EXPECT_EQ(request.replyToId, memory.replyToId) << c.name;
+        EXPECT_EQ(request.postedText, c.input) << c.name;
     }
 }
 
 TEST(Posting, ReplyMemoryOutlivesAPostThatKeepsIt)
 {
-    TReplyMemory memory{QStringLiteral("77"), QStringLiteral("ann")};
-    EXPECT_EQ(BuildPost(QStringLiteral("@ann one"), false, memory).ReplyToId, QStringLiteral("77"));
-    EXPECT_EQ(BuildPost(QStringLiteral("@ann two"), false, memory).ReplyToId, QStringLiteral("77"));
-    EXPECT_EQ(BuildPost(QStringLiteral("three"), false, memory).ReplyToId, QString());
-    EXPECT_EQ(BuildPost(QStringLiteral("@ann four"), false, memory).ReplyToId, QString());
+    ReplyMemory memory{QStringLiteral("77"), QStringLiteral("ann")};
+    EXPECT_EQ(buildPost(QStringLiteral("@ann one"), false, memory).replyToId, QStringLiteral("77"));
+    EXPECT_EQ(buildPost(QStringLiteral("@ann two"), false, memory).replyToId, QStringLiteral("77"));
+    EXPECT_EQ(buildPost(QStringLiteral("three"), false, memory).replyToId, QString());
+    EXPECT_EQ(buildPost(QStringLiteral("@ann four"), false, memory).replyToId, QString());
 }
 
-TEST(Posting, TagMarks)
+TEST(Posting, tagMarks)
 {
-    const auto &marks = TagMarks();
+    const auto &marks = tagMarks();
     const char *expected[][4] = {
-        {"ButtonD", "D", "メッセージ", "/D @ "},
-        {"ButtonB", "B", "ブックマーク", "/B http:// "},
-        {"ButtonT", "T", "TODO", "/T 0000 "},
-        {"ButtonG", "G", "Goodマーク", "/G "},
-        {"ButtonN", "N", "Newマーク", "/N "},
-        {"ButtonP", "P", "パブリック非表示", "/P "},
+        {"markButtonD", "D", "メッセージ", "/D @ "},
+        {"markButtonB", "B", "ブックマーク", "/B http:// "},
+        {"markButtonT", "T", "TODO", "/T 0000 "},
+        {"markButtonG", "G", "Goodマーク", "/G "},
+        {"markButtonN", "N", "Newマーク", "/N "},
+        {"markButtonP", "P", "パブリック非表示", "/P "},
     };
     for (size_t i = 0; i < marks.size(); ++i) {
-        EXPECT_STREQ(marks[i].Button, expected[i][0]);
-        EXPECT_EQ(marks[i].Caption, QString::fromUtf8(expected[i][1]));
-        EXPECT_EQ(marks[i].Hint, QString::fromUtf8(expected[i][2]));
-        EXPECT_EQ(marks[i].Text, QString::fromUtf8(expected[i][3]));
+        EXPECT_STREQ(marks[i].button, expected[i][0]);
+        EXPECT_EQ(marks[i].caption, QString::fromUtf8(expected[i][1]));
+        EXPECT_EQ(marks[i].hint, QString::fromUtf8(expected[i][2]));
+        EXPECT_EQ(marks[i].text, QString::fromUtf8(expected[i][3]));
     }
-    const QString once = ApplyTagMark(QStringLiteral("abc"), marks[1]);
+    const QString once = applyTagMark(QStringLiteral("abc"), marks[1]);
     EXPECT_EQ(once, QStringLiteral("/B http:// abc"));
-    EXPECT_EQ(ApplyTagMark(once, marks[1]), QStringLiteral("/B http:// /B http:// abc"));
+    EXPECT_EQ(applyTagMark(once, marks[1]), QStringLiteral("/B http:// /B http:// abc"));
 }

@@ -1,7 +1,7 @@
 // The row list under the merges: insertion on top, the sort that only moves
 // what is out of order and reports where each moved row went, the marks.
-#include "RulesTestSupport.h"
-#include "UnitRowList.h"
+#include "rulestestsupport.h"
+#include "rowlist.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -12,40 +12,40 @@ namespace {
 
 // Records what a model would be told, and checks the moves it is given
 // against the rows' ids.
-class RecordingObserver : public IRowListObserver {
+class RecordingObserver : public RowListObserver {
 public:
-    explicit RecordingObserver(const TFriendRows &rows) : FRows(rows) {}
+    explicit RecordingObserver(const TimelineRows &rows) : m_rows(rows) {}
 
-    void RowsAboutToBeInsertedAtTop(int count) override { Log << QStringLiteral("insert %1").arg(count); }
-    void RowsInsertedAtTop(int count) override { Log << QStringLiteral("inserted %1").arg(count); }
-    void StatesChanged(int first, int last) override { Log << QStringLiteral("states %1-%2").arg(first).arg(last); }
-    void RowsAboutToBeSorted() override
+    void rowsAboutToBeInsertedAtTop(int count) override { log << QStringLiteral("insert %1").arg(count); }
+    void rowsInsertedAtTop(int count) override { log << QStringLiteral("inserted %1").arg(count); }
+    void statesChanged(int first, int last) override { log << QStringLiteral("states %1-%2").arg(first).arg(last); }
+    void rowsAboutToBeSorted() override
     {
-        Log << QStringLiteral("sort");
-        Before.clear();
-        for (int row = 0; row < FRows.Count(); ++row)
-            Before << FRows.Item(row).Id;
+        log << QStringLiteral("sort");
+        before.clear();
+        for (int row = 0; row < m_rows.count(); ++row)
+            before << m_rows.item(row).id;
     }
-    void RowsSorted(const TSortMoves &moves) override
+    void rowsSorted(const SortMoves &moves) override
     {
-        Log << QStringLiteral("sorted %1").arg(moves.NewRowOf.size());
-        for (int row = 0; row < FRows.Count(); ++row) {
-            const int now = row < int(moves.NewRowOf.size()) ? moves.NewRowOf[size_t(row)] : row;
-            EXPECT_EQ(FRows.Item(now).Id, Before[row]) << row;
+        log << QStringLiteral("sorted %1").arg(moves.newRowOf.size());
+        for (int row = 0; row < m_rows.count(); ++row) {
+            const int now = row < int(moves.newRowOf.size()) ? moves.newRowOf[size_t(row)] : row;
+            EXPECT_EQ(m_rows.item(now).id, before[row]) << row;
         }
     }
 
-    QStringList Log;
+    QStringList log;
 
 private:
-    const TFriendRows &FRows;
-    QStringList Before;
+    const TimelineRows &m_rows;
+    QStringList before;
 };
 
-std::vector<std::pair<const TFriendItem *, int>> Refs(const std::vector<TFriendItem> &items, int state = StateIndexNone)
+std::vector<std::pair<const TimelineEntry *, int>> refs(const std::vector<TimelineEntry> &items, int state = StateIndexNone)
 {
-    std::vector<std::pair<const TFriendItem *, int>> refs;
-    for (const TFriendItem &item : items)
+    std::vector<std::pair<const TimelineEntry *, int>> refs;
+    for (const TimelineEntry &item : items)
         refs.emplace_back(&item, state);
     return refs;
 }
@@ -54,50 +54,50 @@ std::vector<std::pair<const TFriendItem *, int>> Refs(const std::vector<TFriendI
 
 TEST(RowList, InsertTopKeepsTheGivenOrderAboveOldRows)
 {
-    TFriendRows rows;
+    TimelineRows rows;
     RecordingObserver observer(rows);
-    rows.SetObserver(&observer);
-    rows.InsertTop(Refs({Entry("a", 1), Entry("b", 2)}));
-    rows.InsertTop(Refs({Entry("c", 3), Entry("d", 0)}, StateIndexUnread));
-    rows.InsertTop({});
-    EXPECT_EQ(Describe(rows), QStringLiteral("c* d* a b"));
-    EXPECT_EQ(observer.Log, QStringList({"insert 2", "inserted 2", "insert 2", "inserted 2"}));
-    EXPECT_EQ(rows.Modified(1), At(0));
+    rows.setObserver(&observer);
+    rows.insertTop(refs({entryOf("a", 1), entryOf("b", 2)}));
+    rows.insertTop(refs({entryOf("c", 3), entryOf("d", 0)}, StateIndexUnread));
+    rows.insertTop({});
+    EXPECT_EQ(describe(rows), QStringLiteral("c* d* a b"));
+    EXPECT_EQ(observer.log, QStringList({"insert 2", "inserted 2", "insert 2", "inserted 2"}));
+    EXPECT_EQ(rows.modified(1), at(0));
 }
 
 TEST(RowList, SortMovesOnlyTheRowsAboveTheOrderedPart)
 {
-    TFriendRows rows;
+    TimelineRows rows;
     RecordingObserver observer(rows);
-    rows.SetObserver(&observer);
-    rows.InsertTop(Refs({Entry("a5", 5), Entry("a4", 4), Entry("a3", 3), Entry("a2", 2), Entry("a1", 1)}));
-    observer.Log.clear();
-    rows.SortByModifiedDesc();
-    EXPECT_TRUE(observer.Log.isEmpty()) << "already in order: nothing moves, nothing is told";
+    rows.setObserver(&observer);
+    rows.insertTop(refs({entryOf("a5", 5), entryOf("a4", 4), entryOf("a3", 3), entryOf("a2", 2), entryOf("a1", 1)}));
+    observer.log.clear();
+    rows.sortByModifiedDesc();
+    EXPECT_TRUE(observer.log.isEmpty()) << "already in order: nothing moves, nothing is told";
 
-    rows.InsertTop(Refs({Entry("n6", 6), Entry("n8", 8), Entry("n7", 7)}));
-    observer.Log.clear();
-    rows.SortByModifiedDesc();
-    EXPECT_EQ(Describe(rows), QStringLiteral("n8 n7 n6 a5 a4 a3 a2 a1"));
-    EXPECT_EQ(observer.Log, QStringList({"sort", "sorted 3"}));
+    rows.insertTop(refs({entryOf("n6", 6), entryOf("n8", 8), entryOf("n7", 7)}));
+    observer.log.clear();
+    rows.sortByModifiedDesc();
+    EXPECT_EQ(describe(rows), QStringLiteral("n8 n7 n6 a5 a4 a3 a2 a1"));
+    EXPECT_EQ(observer.log, QStringList({"sort", "sorted 3"}));
 
     // An old entry reaches down into the ordered part: only the rows down to
     // its place move.
-    rows.InsertTop(Refs({Entry("o", 3.5)}));
-    observer.Log.clear();
-    rows.SortByModifiedDesc();
-    EXPECT_EQ(Describe(rows), QStringLiteral("n8 n7 n6 a5 a4 o a3 a2 a1"));
-    EXPECT_EQ(observer.Log, QStringList({"sort", "sorted 6"}));
+    rows.insertTop(refs({entryOf("o", 3.5)}));
+    observer.log.clear();
+    rows.sortByModifiedDesc();
+    EXPECT_EQ(describe(rows), QStringLiteral("n8 n7 n6 a5 a4 o a3 a2 a1"));
+    EXPECT_EQ(observer.log, QStringList({"sort", "sorted 6"}));
 }
 
 TEST(RowList, EqualTimesPutTheNewRowAboveTheOldOne)
 {
-    TFriendRows rows;
-    rows.InsertTop(Refs({Entry("a2", 2), Entry("a1", 1)}));
-    rows.SortByModifiedDesc();
-    rows.InsertTop(Refs({Entry("b1", 1)}));
-    rows.SortByModifiedDesc();
-    EXPECT_EQ(Describe(rows), QStringLiteral("a2 b1 a1"));
+    TimelineRows rows;
+    rows.insertTop(refs({entryOf("a2", 2), entryOf("a1", 1)}));
+    rows.sortByModifiedDesc();
+    rows.insertTop(refs({entryOf("b1", 1)}));
+    rows.sortByModifiedDesc();
+    EXPECT_EQ(describe(rows), QStringLiteral("a2 b1 a1"));
 }
 
 TEST(RowList, RandomBatchesEndNewestFirstWithConsistentMoves)
@@ -106,73 +106,73 @@ TEST(RowList, RandomBatchesEndNewestFirstWithConsistentMoves)
     std::uniform_int_distribution<int> minutes(0, 500);
     std::uniform_int_distribution<int> batchSize(0, 40);
     std::bernoulli_distribution sortNow(0.7);
-    TFriendRows rows;
+    TimelineRows rows;
     RecordingObserver observer(rows);
-    rows.SetObserver(&observer);
+    rows.setObserver(&observer);
     int serial = 0;
     for (int round = 0; round < 60; ++round) {
-        std::vector<TFriendItem> batch;
+        std::vector<TimelineEntry> batch;
         for (int n = batchSize(random); n > 0; --n)
-            batch.push_back(Entry(QString::number(serial++), minutes(random)));
-        rows.InsertTop(Refs(batch));
+            batch.push_back(entryOf(QString::number(serial++), minutes(random)));
+        rows.insertTop(refs(batch));
         if (sortNow(random)) {
-            rows.SortByModifiedDesc();
-            for (int row = 1; row < rows.Count(); ++row)
-                ASSERT_GE(rows.Modified(row - 1), rows.Modified(row)) << "round " << round << " row " << row;
+            rows.sortByModifiedDesc();
+            for (int row = 1; row < rows.count(); ++row)
+                ASSERT_GE(rows.modified(row - 1), rows.modified(row)) << "round " << round << " row " << row;
         }
     }
-    EXPECT_EQ(rows.Count(), serial);
-    for (int row = 0; row < rows.Count(); ++row)
-        EXPECT_EQ(rows.Modified(row), rows.Item(row).Modified);
+    EXPECT_EQ(rows.count(), serial);
+    for (int row = 0; row < rows.count(); ++row)
+        EXPECT_EQ(rows.modified(row), rows.item(row).modified);
 }
 
 TEST(RowList, ClearUnreadAndSetState)
 {
-    TFriendRows rows;
+    TimelineRows rows;
     RecordingObserver observer(rows);
-    rows.SetObserver(&observer);
-    rows.InsertTop(Refs({Entry("a", 5)}, StateIndexOwn));
-    rows.InsertTop(Refs({Entry("b", 4), Entry("c", 3)}, StateIndexUnread));
-    rows.InsertTop(Refs({Entry("d", 2)}, StateIndexReplyToMe));
-    rows.InsertTop(Refs({Entry("e", 1)}, StateIndexUnread));
-    observer.Log.clear();
+    rows.setObserver(&observer);
+    rows.insertTop(refs({entryOf("a", 5)}, StateIndexOwn));
+    rows.insertTop(refs({entryOf("b", 4), entryOf("c", 3)}, StateIndexUnread));
+    rows.insertTop(refs({entryOf("d", 2)}, StateIndexReplyToMe));
+    rows.insertTop(refs({entryOf("e", 1)}, StateIndexUnread));
+    observer.log.clear();
 
-    EXPECT_EQ(rows.ClearUnread(), 3);
-    EXPECT_EQ(Describe(rows), QStringLiteral("e d! b c a@"));
-    EXPECT_EQ(observer.Log, QStringList({"states 0-0", "states 2-3"})) << "one notice per run of rows";
-    EXPECT_EQ(rows.ClearUnread(), 0);
+    EXPECT_EQ(rows.clearUnread(), 3);
+    EXPECT_EQ(describe(rows), QStringLiteral("e d! b c a@"));
+    EXPECT_EQ(observer.log, QStringList({"states 0-0", "states 2-3"})) << "one notice per run of rows";
+    EXPECT_EQ(rows.clearUnread(), 0);
 
-    rows.SetState(4, StateIndexUnread);
-    rows.SetState(4, StateIndexUnread);
-    EXPECT_EQ(observer.Log, QStringList({"states 0-0", "states 2-3", "states 4-4"}));
-    EXPECT_EQ(Describe(rows), QStringLiteral("e d! b c a*"));
-    EXPECT_EQ(rows.ClearUnread(), 1);
-    EXPECT_EQ(observer.Log.last(), QStringLiteral("states 4-4"));
+    rows.setState(4, StateIndexUnread);
+    rows.setState(4, StateIndexUnread);
+    EXPECT_EQ(observer.log, QStringList({"states 0-0", "states 2-3", "states 4-4"}));
+    EXPECT_EQ(describe(rows), QStringLiteral("e d! b c a*"));
+    EXPECT_EQ(rows.clearUnread(), 1);
+    EXPECT_EQ(observer.log.last(), QStringLiteral("states 4-4"));
 
     // A mark taken back by hand (a selected row) is no longer counted.
-    rows.SetState(1, StateIndexUnread);
-    rows.SetState(1, StateIndexNone);
-    rows.SetState(3, StateIndexUnread);
-    EXPECT_EQ(rows.ClearUnread(), 1);
-    EXPECT_EQ(Describe(rows), QStringLiteral("e d b c a"));
+    rows.setState(1, StateIndexUnread);
+    rows.setState(1, StateIndexNone);
+    rows.setState(3, StateIndexUnread);
+    EXPECT_EQ(rows.clearUnread(), 1);
+    EXPECT_EQ(describe(rows), QStringLiteral("e d b c a"));
 }
 
-TEST(RowList, CompareByModifiedDesc)
+TEST(RowList, compareByModifiedDesc)
 {
-    const TFriendItem early = Entry("a", 1), late = Entry("b", 2), zero;
-    EXPECT_EQ(CompareByModifiedDesc(&late, &early), -1);
-    EXPECT_EQ(CompareByModifiedDesc(&early, &late), 1);
-    EXPECT_EQ(CompareByModifiedDesc(&early, &early), 0);
-    EXPECT_EQ(CompareByModifiedDesc(nullptr, &zero), 0);
-    EXPECT_EQ(CompareByModifiedDesc(&early, nullptr), -1);
-    const TMessageItem m1 = Message("a", 1), m2 = Message("b", 2);
-    EXPECT_EQ(CompareMessagesByModifiedDesc(&m2, &m1), -1);
-    EXPECT_EQ(CompareMessagesByModifiedDesc(nullptr, &m1), 1);
+    const TimelineEntry early = entryOf("a", 1), late = entryOf("b", 2), zero;
+    EXPECT_EQ(compareByModifiedDesc(&late, &early), -1);
+    EXPECT_EQ(compareByModifiedDesc(&early, &late), 1);
+    EXPECT_EQ(compareByModifiedDesc(&early, &early), 0);
+    EXPECT_EQ(compareByModifiedDesc(nullptr, &zero), 0);
+    EXPECT_EQ(compareByModifiedDesc(&early, nullptr), -1);
+    const DirectMessage m1 = Message("a", 1), m2 = Message("b", 2);
+    EXPECT_EQ(compareMessagesByModifiedDesc(&m2, &m1), -1);
+    EXPECT_EQ(compareMessagesByModifiedDesc(nullptr, &m1), 1);
 }
 
-TEST(RowList, RemoveLineFeeds)
+TEST(RowList, removeLineFeeds)
 {
-    EXPECT_EQ(RemoveLineFeeds(QStringLiteral("a\nb\r\nc\r")), QStringLiteral("ab\rc\r"));
-    EXPECT_EQ(RemoveLineFeeds(QStringLiteral("\n\n")), QString());
-    EXPECT_EQ(RemoveLineFeeds(QStringLiteral("日本語")), QStringLiteral("日本語"));
+    EXPECT_EQ(removeLineFeeds(QStringLiteral("a\nb\r\nc\r")), QStringLiteral("ab\rc\r"));
+    EXPECT_EQ(removeLineFeeds(QStringLiteral("\n\n")), QString());
+    EXPECT_EQ(removeLineFeeds(QStringLiteral("日本語")), QStringLiteral("日本語"));
 }

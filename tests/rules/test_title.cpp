@@ -1,26 +1,26 @@
 // The window title and the byte limits of the tray texts.
-#include "RulesTestSupport.h"
-#include "UnitWindowTitle.h"
+#include "rulestestsupport.h"
+#include "windowtitle.h"
 
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
-TEST(WindowTitle, Rule)
+TEST(windowTitle, Rule)
 {
-    EXPECT_EQ(WindowTitle(false, QStringLiteral("bob")), QStringLiteral("Wrenlet Ver0.61"));
-    EXPECT_EQ(WindowTitle(true, QStringLiteral("bob")), QStringLiteral("bob - Wrenlet Ver0.61"));
-    EXPECT_EQ(WindowTitle(true, QString()), QStringLiteral(" - Wrenlet Ver0.61"));
+    EXPECT_EQ(mainWindowTitle(false, QStringLiteral("bob")), QStringLiteral("Wrenlet Ver0.61"));
+    EXPECT_EQ(mainWindowTitle(true, QStringLiteral("bob")), QStringLiteral("bob - Wrenlet Ver0.61"));
+    EXPECT_EQ(mainWindowTitle(true, QString()), QStringLiteral(" - Wrenlet Ver0.61"));
 }
 
-TEST(WindowTitle, CutToAnsiBytes)
+TEST(windowTitle, cutToAnsiBytes)
 {
     const QString ascii70(70, QLatin1Char('x'));
     const QString kana40(40, QChar(0x3042));   // two bytes each
     const struct {
-        const char *Name;
-        QString Text;
-        int Max;
-        QString Expected;
+        const char *name;
+        QString text;
+        int max;
+        QString expected;
     } cases[] = {
         {"short text stays", QStringLiteral("Wrenlet Ver0.61"), 63, QStringLiteral("Wrenlet Ver0.61")},
         {"ASCII cut at 63", ascii70, 63, ascii70.left(63)},
@@ -34,14 +34,14 @@ TEST(WindowTitle, CutToAnsiBytes)
         {"nothing fits", QStringLiteral("abc"), 0, QString()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CutToAnsiBytes(c.Text, c.Max), c.Expected) << c.Name;
+        EXPECT_EQ(cutToAnsiBytes(c.text, c.max), c.expected) << c.name;
 
     // The cut text always fits when encoded.
     QStringEncoder encoder("CP932");
     ASSERT_TRUE(encoder.isValid());
     const QString notice = QStringLiteral("山田 : こんにちは http://a.jp ①髙\r\n").repeated(20);
     for (int max : {63, 255}) {
-        const QString cut = CutToAnsiBytes(notice, max);
+        const QString cut = cutToAnsiBytes(notice, max);
         const QByteArray bytes = encoder.encode(cut);
         EXPECT_LE(bytes.size(), max);
         EXPECT_GT(bytes.size(), max - 2);

@@ -1,9 +1,9 @@
 // The three service documents read into their records: element dispatch,
 // text values, the memo rewriting, encodings, failures and hostile input.
-#include "UnitFriends.h"
-#include "UnitMessages.h"
-#include "UnitUser.h"
-#include "UnitUtil.h"
+#include "timelinedocument.h"
+#include "directmessagedocument.h"
+#include "userdocument.h"
+#include "util.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray Fixture(const char *name)
+QByteArray readFixture(const char *name)
 {
     QFile file(QStringLiteral(WRENLET_TEST_DATA "/") + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -21,9 +21,9 @@ QByteArray Fixture(const char *name)
     return file.readAll();
 }
 
-TDateTime At(int y, int mo, int d, int h, int mi, int s)
+DateTime at(int y, int mo, int d, int h, int mi, int s)
 {
-    return DateTimeFromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+    return dateTimeFromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
 }
 
 // A timeline with one entry made of the given children (id and modified
@@ -47,28 +47,28 @@ constexpr double kSecond = 1.0 / 86400;
 
 TEST(FriendsDocument, ReadsEveryFieldOfTheServicesTimeline)
 {
-    TFriends friends;
-    ASSERT_TRUE(friends.ParseXml(Fixture("friends_timeline.xml")));
-    ASSERT_EQ(friends.Count(), 2);
+    TimelineDocument friends;
+    ASSERT_TRUE(friends.parseXml(readFixture("friends_timeline.xml")));
+    ASSERT_EQ(friends.count(), 2);
 
-    const TFriendItem &first = friends.Items(0);
-    EXPECT_EQ(first.Id, u"12345");
-    EXPECT_EQ(first.Memo, u">alice A & B ○ [foo][bar]");
-    EXPECT_NEAR(first.Modified, At(2007, 6, 1, 9, 30, 0), kSecond / 10);
-    EXPECT_EQ(first.Tag, u"foo,bar");
-    EXPECT_EQ(first.ToId, u"alice");
-    EXPECT_EQ(first.AuthorId, u"bob");
-    EXPECT_EQ(first.AuthorName, u"Bob");
-    EXPECT_TRUE(first.ImageUrl.isEmpty());
+    const TimelineEntry &first = friends.items(0);
+    EXPECT_EQ(first.id, u"12345");
+    EXPECT_EQ(first.memo, u">alice A & B ○ [foo][bar]");
+    EXPECT_NEAR(first.modified, at(2007, 6, 1, 9, 30, 0), kSecond / 10);
+    EXPECT_EQ(first.tag, u"foo,bar");
+    EXPECT_EQ(first.toId, u"alice");
+    EXPECT_EQ(first.authorId, u"bob");
+    EXPECT_EQ(first.authorName, u"Bob");
+    EXPECT_TRUE(first.imageUrl.isEmpty());
 
-    const TFriendItem &second = friends.Items(1);
-    EXPECT_EQ(second.Id, u"12346");
-    EXPECT_EQ(second.Memo, u"髙橋さん<3 ×");
-    EXPECT_NEAR(second.Modified, At(2007, 6, 1, 10, 0, 5), kSecond / 10);
-    EXPECT_EQ(second.AuthorName, u"キャロル");
-    EXPECT_EQ(second.ImageUrl, u"http://127.0.0.1/icon/carol.png");
-    EXPECT_TRUE(second.ToId.isEmpty());
-    EXPECT_TRUE(second.Tag.isEmpty());
+    const TimelineEntry &second = friends.items(1);
+    EXPECT_EQ(second.id, u"12346");
+    EXPECT_EQ(second.memo, u"髙橋さん<3 ×");
+    EXPECT_NEAR(second.modified, at(2007, 6, 1, 10, 0, 5), kSecond / 10);
+    EXPECT_EQ(second.authorName, u"キャロル");
+    EXPECT_EQ(second.imageUrl, u"http://127.0.0.1/icon/carol.png");
+    EXPECT_TRUE(second.toId.isEmpty());
+    EXPECT_TRUE(second.tag.isEmpty());
 }
 
 struct MemoCase {
@@ -83,10 +83,10 @@ class FriendsMemo : public ::testing::TestWithParam<MemoCase> {};
 
 TEST_P(FriendsMemo, IsUnescapedAndRewritten)
 {
-    TFriends friends;
-    ASSERT_TRUE(friends.ParseXml(Timeline(GetParam().children)));
-    ASSERT_EQ(friends.Count(), 1);
-    EXPECT_EQ(friends.Items(0).Memo, QString::fromUtf16(GetParam().memo));
+    TimelineDocument friends;
+    ASSERT_TRUE(friends.parseXml(Timeline(GetParam().children)));
+    ASSERT_EQ(friends.count(), 1);
+    EXPECT_EQ(friends.items(0).memo, QString::fromUtf16(GetParam().memo));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +132,7 @@ class FormatTags : public ::testing::TestWithParam<TagsCase> {};
 
 TEST_P(FormatTags, BracketsEveryNonEmptyLine)
 {
-    EXPECT_EQ(TFriends::FormatTags(QString::fromUtf16(GetParam().tags)),
+    EXPECT_EQ(TimelineDocument::FormatTags(QString::fromUtf16(GetParam().tags)),
               QString::fromUtf16(GetParam().formatted));
 }
 
@@ -147,7 +147,7 @@ struct ModifiedCase {
     const char *name;
     const char *text;
     bool ok;
-    TDateTime expected;     // 0: the current time
+    DateTime expected;     // 0: the current time
 };
 
 void PrintTo(const ModifiedCase &c, std::ostream *os) { *os << c.name; }
@@ -157,27 +157,27 @@ class FriendsModified : public ::testing::TestWithParam<ModifiedCase> {};
 TEST_P(FriendsModified, IsTheLocalWallClockAsWritten)
 {
     const ModifiedCase &c = GetParam();
-    TFriends friends;
-    const TDateTime before = NowDateTime();
-    const bool ok = friends.ParseXml(Timeline("<modified>" + QByteArray(c.text) + "</modified>"));
+    TimelineDocument friends;
+    const DateTime before = nowDateTime();
+    const bool ok = friends.parseXml(Timeline("<modified>" + QByteArray(c.text) + "</modified>"));
     ASSERT_EQ(ok, c.ok);
     if (!ok) {
-        EXPECT_EQ(friends.Count(), 0);
+        EXPECT_EQ(friends.count(), 0);
         return;
     }
-    ASSERT_EQ(friends.Count(), 1);
+    ASSERT_EQ(friends.count(), 1);
     if (c.expected != 0) {
-        EXPECT_NEAR(friends.Items(0).Modified, c.expected, kSecond / 10);
+        EXPECT_NEAR(friends.items(0).modified, c.expected, kSecond / 10);
     } else {
-        EXPECT_GE(friends.Items(0).Modified, before - kSecond);
-        EXPECT_LE(friends.Items(0).Modified, NowDateTime() + kSecond);
+        EXPECT_GE(friends.items(0).modified, before - kSecond);
+        EXPECT_LE(friends.items(0).modified, nowDateTime() + kSecond);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FriendsModified,
     ::testing::Values(
-        ModifiedCase{"NoZoneShift", "2007-05-01T12:34:56+09:00", true, At(2007, 5, 1, 12, 34, 56)},
+        ModifiedCase{"NoZoneShift", "2007-05-01T12:34:56+09:00", true, at(2007, 5, 1, 12, 34, 56)},
         ModifiedCase{"YearZeroIsNow", "0000-05-01T12:34:56+09:00", true, 0},
         ModifiedCase{"YearNotANumberIsNow", "abcd-05-01T12:34:56+09:00", true, 0},
         ModifiedCase{"InvalidMonth", "2007-13-01T12:34:56+09:00", false, 0},
@@ -197,10 +197,10 @@ class FriendsFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FriendsFailure, KeepsTheRecordsCompletedBefore)
 {
-    TFriends friends;
-    friends.Add(TFriendItem{});   // cleared by every parse
-    EXPECT_EQ(friends.ParseXml(GetParam().body), GetParam().ok);
-    EXPECT_EQ(friends.Count(), GetParam().count);
+    TimelineDocument friends;
+    friends.add(TimelineEntry{});   // cleared by every parse
+    EXPECT_EQ(friends.parseXml(GetParam().body), GetParam().ok);
+    EXPECT_EQ(friends.count(), GetParam().count);
 }
 
 const QByteArray kGood = "<entry><id>1</id><modified>2007-05-01T12:34:56</modified></entry>";
@@ -234,30 +234,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FriendsDocument, EmptyIdFixtureKeepsTheEntriesBeforeIt)
 {
-    TFriends friends;
-    EXPECT_FALSE(friends.ParseXml(Fixture("friends_empty_id.xml")));
-    ASSERT_EQ(friends.Count(), 2);
-    EXPECT_EQ(friends.Items(0).Memo, u"first");
-    EXPECT_EQ(friends.Items(1).Memo, u"second");
+    TimelineDocument friends;
+    EXPECT_FALSE(friends.parseXml(readFixture("friends_empty_id.xml")));
+    ASSERT_EQ(friends.count(), 2);
+    EXPECT_EQ(friends.items(0).memo, u"first");
+    EXPECT_EQ(friends.items(1).memo, u"second");
 }
 
 // --- Encodings ------------------------------------------------------------
 
 TEST(FriendsDocument, ShiftJisDocumentReadsAsCp932)
 {
-    const QByteArray sjis = Fixture("friends_sjis.xml");
+    const QByteArray sjis = readFixture("friends_sjis.xml");
     // Every name the declaration may give for Shift-JIS.
     for (const char *name : {"Shift_JIS", "shift_jis", "Shift-JIS", "SJIS", "x-sjis",
                              "Windows-31J", "CP932", "MS932"}) {
         SCOPED_TRACE(name);
         QByteArray body = sjis;
         body.replace("encoding=\"Shift_JIS\"", "encoding='" + QByteArray(name) + "'");
-        TFriends friends;
-        ASSERT_TRUE(friends.ParseXml(body));
-        ASSERT_EQ(friends.Count(), 1);
-        EXPECT_EQ(friends.Items(0).Memo, u"丸数字①と髙、～と－ [日本語][タグ]");
-        EXPECT_EQ(friends.Items(0).AuthorName, u"髙橋①");
-        EXPECT_EQ(friends.Items(0).AuthorId, u"takahashi");
+        TimelineDocument friends;
+        ASSERT_TRUE(friends.parseXml(body));
+        ASSERT_EQ(friends.count(), 1);
+        EXPECT_EQ(friends.items(0).memo, u"丸数字①と髙、～と－ [日本語][タグ]");
+        EXPECT_EQ(friends.items(0).authorName, u"髙橋①");
+        EXPECT_EQ(friends.items(0).authorId, u"takahashi");
     }
 }
 
@@ -278,10 +278,10 @@ TEST(FriendsDocument, EncodingFromByteOrderMarkOrDeclaration)
     };
     for (const QByteArray &body : bodies) {
         SCOPED_TRACE(body.left(40).toHex().toStdString());
-        TFriends friends;
-        ASSERT_TRUE(friends.ParseXml(body));
-        ASSERT_EQ(friends.Count(), 1);
-        EXPECT_EQ(friends.Items(0).Memo, memo);
+        TimelineDocument friends;
+        ASSERT_TRUE(friends.parseXml(body));
+        ASSERT_EQ(friends.count(), 1);
+        EXPECT_EQ(friends.items(0).memo, memo);
     }
 }
 
@@ -290,55 +290,55 @@ TEST(FriendsDocument, EncodingFromByteOrderMarkOrDeclaration)
 class HostileDocument : public ::testing::Test {
 protected:
     // The fixture with @FILE@ naming a local file that holds secret.
-    QByteArray WithLocalFile(const char *fixture, const QByteArray &content)
+    QByteArray withLocalFile(const char *fixture, const QByteArray &content)
     {
-        const QString path = FDir.filePath(QStringLiteral("secret.txt"));
+        const QString path = m_dir.filePath(QStringLiteral("secret.txt"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.close();
-        return Fixture(fixture).replace("@FILE@", path.toUtf8());
+        return readFixture(fixture).replace("@FILE@", path.toUtf8());
     }
 
     // Nothing the three parsers produce holds the marker.
-    static void ExpectNoLeak(const QByteArray &body, const QString &marker)
+    static void expectNoLeak(const QByteArray &body, const QString &marker)
     {
-        TFriends friends;
-        friends.ParseXml(body);
-        for (int i = 0; i < friends.Count(); ++i)
-            EXPECT_FALSE(friends.Items(i).Memo.contains(marker));
-        TMessages messages;
-        messages.ParseXml(body);
-        for (int i = 0; i < messages.Count(); ++i)
-            EXPECT_FALSE(messages.Items(i).Memo.contains(marker));
-        TUsers users;
-        users.ParseXml(body);
-        for (int i = 0; i < users.Count(); ++i) {
-            EXPECT_FALSE(users.Items(i).ProfMsg.contains(marker));
-            EXPECT_FALSE(users.Items(i).Tags.contains(marker));
+        TimelineDocument friends;
+        friends.parseXml(body);
+        for (int i = 0; i < friends.count(); ++i)
+            EXPECT_FALSE(friends.items(i).memo.contains(marker));
+        DirectMessageDocument messages;
+        messages.parseXml(body);
+        for (int i = 0; i < messages.count(); ++i)
+            EXPECT_FALSE(messages.items(i).memo.contains(marker));
+        UserDocument users;
+        users.parseXml(body);
+        for (int i = 0; i < users.count(); ++i) {
+            EXPECT_FALSE(users.items(i).profMsg.contains(marker));
+            EXPECT_FALSE(users.items(i).tags.contains(marker));
         }
     }
 
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 TEST_F(HostileDocument, BillionLaughsFailsWithoutExpanding)
 {
-    const QByteArray body = Fixture("billion_laughs.xml");
-    TFriends friends;
-    EXPECT_FALSE(friends.ParseXml(body));
-    EXPECT_EQ(friends.Count(), 0);
-    TUsers users;
-    EXPECT_FALSE(users.ParseXml(body));
-    EXPECT_EQ(users.Count(), 0);
+    const QByteArray body = readFixture("billion_laughs.xml");
+    TimelineDocument friends;
+    EXPECT_FALSE(friends.parseXml(body));
+    EXPECT_EQ(friends.count(), 0);
+    UserDocument users;
+    EXPECT_FALSE(users.parseXml(body));
+    EXPECT_EQ(users.count(), 0);
 }
 
 TEST_F(HostileDocument, ExternalEntityNamingALocalFileIsNotRead)
 {
-    const QByteArray body = WithLocalFile("xxe_file.xml", "SECRET-FILE-TEXT");
-    TFriends friends;
-    EXPECT_FALSE(friends.ParseXml(body));
-    ExpectNoLeak(body, QStringLiteral("SECRET"));
+    const QByteArray body = withLocalFile("xxe_file.xml", "SECRET-FILE-TEXT");
+    TimelineDocument friends;
+    EXPECT_FALSE(friends.parseXml(body));
+    expectNoLeak(body, QStringLiteral("SECRET"));
 }
 
 TEST_F(HostileDocument, ExternalParameterEntityAndDtdAreNotLoaded)
@@ -346,13 +346,13 @@ TEST_F(HostileDocument, ExternalParameterEntityAndDtdAreNotLoaded)
     const QByteArray dtd = "<!ENTITY leak \"SECRET-DTD-TEXT\">";
     for (const char *fixture : {"xxe_param.xml", "external_dtd.xml"}) {
         SCOPED_TRACE(fixture);
-        const QByteArray body = WithLocalFile(fixture, dtd);
-        TFriends friends;
-        friends.ParseXml(body);
-        if (friends.Count() > 0) {
-            EXPECT_NE(friends.Items(0).Memo, u"SECRET-DTD-TEXT");
+        const QByteArray body = withLocalFile(fixture, dtd);
+        TimelineDocument friends;
+        friends.parseXml(body);
+        if (friends.count() > 0) {
+            EXPECT_NE(friends.items(0).memo, u"SECRET-DTD-TEXT");
         }
-        ExpectNoLeak(body, QStringLiteral("SECRET"));
+        expectNoLeak(body, QStringLiteral("SECRET"));
     }
 }
 
@@ -360,57 +360,57 @@ TEST_F(HostileDocument, ExternalParameterEntityAndDtdAreNotLoaded)
 
 TEST(MessagesDocument, UnescapesTheMemoAndRewritesNothing)
 {
-    TMessages messages;
-    ASSERT_TRUE(messages.ParseXml(Fixture("messages.xml")));
-    ASSERT_EQ(messages.Count(), 2);
-    const TMessageItem &m = messages.Items(0);
-    EXPECT_EQ(m.Id, u"m1");
-    EXPECT_EQ(m.Memo, u"\"hi\" {@J|0}");
-    EXPECT_NEAR(m.Modified, At(2007, 6, 3, 21, 15, 30), kSecond / 10);
-    EXPECT_EQ(m.ToId, u"demo");
-    EXPECT_EQ(m.AuthorId, u"dave");
-    EXPECT_EQ(m.AuthorName, u"デイブ");
-    EXPECT_EQ(m.ImageUrl, u"http://127.0.0.1/icon/dave.png");
-    EXPECT_TRUE(messages.Items(1).Memo.isEmpty());
-    EXPECT_TRUE(messages.Items(1).AuthorId.isEmpty());
+    DirectMessageDocument messages;
+    ASSERT_TRUE(messages.parseXml(readFixture("messages.xml")));
+    ASSERT_EQ(messages.count(), 2);
+    const DirectMessage &m = messages.items(0);
+    EXPECT_EQ(m.id, u"m1");
+    EXPECT_EQ(m.memo, u"\"hi\" {@J|0}");
+    EXPECT_NEAR(m.modified, at(2007, 6, 3, 21, 15, 30), kSecond / 10);
+    EXPECT_EQ(m.toId, u"demo");
+    EXPECT_EQ(m.authorId, u"dave");
+    EXPECT_EQ(m.authorName, u"デイブ");
+    EXPECT_EQ(m.imageUrl, u"http://127.0.0.1/icon/dave.png");
+    EXPECT_TRUE(messages.items(1).memo.isEmpty());
+    EXPECT_TRUE(messages.items(1).authorId.isEmpty());
 }
 
 TEST(MessagesDocument, FailsLikeTheTimeline)
 {
-    TMessages messages;
-    EXPECT_FALSE(messages.ParseXml("<r>" + kGood + "<entry><id/></entry></r>"));
-    EXPECT_EQ(messages.Count(), 1);
-    EXPECT_FALSE(messages.ParseXml("not xml"));
-    EXPECT_EQ(messages.Count(), 0);
-    EXPECT_TRUE(messages.ParseXml("<r/>"));
+    DirectMessageDocument messages;
+    EXPECT_FALSE(messages.parseXml("<r>" + kGood + "<entry><id/></entry></r>"));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_FALSE(messages.parseXml("not xml"));
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_TRUE(messages.parseXml("<r/>"));
 }
 
 // --- The user record -----------------------------------------------------------
 
-TEST(UserDocument, ReadsTheRecordAsSent)
+TEST(userDocument, ReadsTheRecordAsSent)
 {
-    TUsers users;
-    ASSERT_TRUE(users.ParseXml(Fixture("user.xml")));
-    ASSERT_EQ(users.Count(), 1);
-    const TUserItem &u = users.Items(0);
-    EXPECT_EQ(u.Id, u"demo");
-    EXPECT_EQ(u.Name, u"デモ &amp; ユーザー");   // never unescaped
-    EXPECT_EQ(u.Url, u"http://example.invalid/demo");
-    EXPECT_EQ(u.ProfUrl, u"http://example.invalid/demo/profile");
-    EXPECT_EQ(u.ProfMsg, u"こんにちは");
-    EXPECT_EQ(u.Tags, u"仕事,趣味, 旅行");
+    UserDocument users;
+    ASSERT_TRUE(users.parseXml(readFixture("user.xml")));
+    ASSERT_EQ(users.count(), 1);
+    const UserRecord &u = users.items(0);
+    EXPECT_EQ(u.id, u"demo");
+    EXPECT_EQ(u.name, u"デモ &amp; ユーザー");   // never unescaped
+    EXPECT_EQ(u.url, u"http://example.invalid/demo");
+    EXPECT_EQ(u.profUrl, u"http://example.invalid/demo/profile");
+    EXPECT_EQ(u.profMsg, u"こんにちは");
+    EXPECT_EQ(u.tags, u"仕事,趣味, 旅行");
 }
 
-TEST(UserDocument, ProfileWithElementsIsLeftEmpty)
+TEST(userDocument, ProfileWithElementsIsLeftEmpty)
 {
-    TUsers users;
-    ASSERT_TRUE(users.ParseXml(Fixture("user_prof_msg_elements.xml")));
-    ASSERT_EQ(users.Count(), 1);
-    EXPECT_EQ(users.Items(0).Id, u"demo");
-    EXPECT_EQ(users.Items(0).Name, u"Demo");
-    EXPECT_TRUE(users.Items(0).ProfMsg.isEmpty());
-    EXPECT_TRUE(users.Items(0).ProfUrl.isEmpty());
-    EXPECT_EQ(users.Items(0).Tags, u"a,b");
+    UserDocument users;
+    ASSERT_TRUE(users.parseXml(readFixture("user_prof_msg_elements.xml")));
+    ASSERT_EQ(users.count(), 1);
+    EXPECT_EQ(users.items(0).id, u"demo");
+    EXPECT_EQ(users.items(0).name, u"Demo");
+    EXPECT_TRUE(users.items(0).profMsg.isEmpty());
+    EXPECT_TRUE(users.items(0).profUrl.isEmpty());
+    EXPECT_EQ(users.items(0).tags, u"a,b");
 }
 
 struct UserCase {
@@ -426,9 +426,9 @@ class UserFailure : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserFailure, RequiresIdAndName)
 {
-    TUsers users;
-    EXPECT_EQ(users.ParseXml(GetParam().body), GetParam().ok);
-    EXPECT_EQ(users.Count(), GetParam().count);
+    UserDocument users;
+    EXPECT_EQ(users.parseXml(GetParam().body), GetParam().ok);
+    EXPECT_EQ(users.count(), GetParam().count);
 }
 
 const QByteArray kUser = "<user><id>a</id><name>A</name></user>";

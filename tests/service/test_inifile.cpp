@@ -1,7 +1,7 @@
 // The INI store: profile-API reading and in-place writing, CP932 files with
 // the UTF-8 fallback, and saving that never leaves a half-written file.
-#include "TestFiles.h"
-#include "UnitIniFile.h"
+#include "testfiles.h"
+#include "inifile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,14 +11,14 @@
 
 namespace {
 
-TIniFile FromText(const QByteArray &bytes)
+IniFile fromText(const QByteArray &bytes)
 {
-    TIniFile ini(QStringLiteral("unused.ini"));
-    ini.FromBytes(bytes);
+    IniFile ini(QStringLiteral("unused.ini"));
+    ini.fromBytes(bytes);
     return ini;
 }
 
-const QByteArray HandWritten =
+const QByteArray handWritten =
     "; written by hand\r\n"
     "stray=before any section\r\n"
     "[Account]\r\n"
@@ -36,12 +36,12 @@ const QByteArray HandWritten =
 
 TEST(IniRead, ProfileApiSemantics)
 {
-    const TIniFile ini = FromText(HandWritten);
+    const IniFile ini = fromText(handWritten);
     const QString def = QStringLiteral("<def>");
     const struct {
-        const char *Section;
-        const char *Key;
-        const char *Expected;
+        const char *section;
+        const char *key;
+        const char *expected;
     } cases[] = {
         {"Account", "Username", "alice"},     // blanks around name and value dropped
         {"ACCOUNT", "username", "alice"},     // names compare without case
@@ -56,36 +56,36 @@ TEST(IniRead, ProfileApiSemantics)
         {"Account", "Later", "<def>"},        // only the first section of a name counts
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ini.ReadString(U(c.Section), U(c.Key), def), U(c.Expected)) << c.Section << "/" << c.Key;
+        EXPECT_EQ(ini.readString(U(c.section), U(c.key), def), U(c.expected)) << c.section << "/" << c.key;
     }
-    EXPECT_TRUE(ini.HasKey(QStringLiteral("account"), QStringLiteral("EMPTY")));
-    EXPECT_FALSE(ini.HasKey(QStringLiteral("Account"), QStringLiteral("Missing")));
+    EXPECT_TRUE(ini.hasKey(QStringLiteral("account"), QStringLiteral("EMPTY")));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("Account"), QStringLiteral("Missing")));
 }
 
 TEST(IniRead, AnyLineEnding)
 {
     for (const QByteArray &bytes : {QByteArray("[A]\r\nx=1\r\ny=2"), QByteArray("[A]\nx=1\ny=2\n"),
                                     QByteArray("[A]\rx=1\ry=2\r"), QByteArray("[A]\r\n\nx=1\r\ry=2\n\r")}) {
-        const TIniFile ini = FromText(bytes);
-        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("1"));
-        EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("2"));
+        const IniFile ini = fromText(bytes);
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QString()), QStringLiteral("1"));
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y"), QString()), QStringLiteral("2"));
     }
 }
 
 TEST(IniRead, AtMost2047Characters)
 {
     const QString longValue(3000, QChar(u'あ'));
-    TIniFile ini = FromText("");
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), longValue);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), longValue.left(2047));
+    IniFile ini = fromText("");
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), longValue);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k"), QString()), longValue.left(2047));
 }
 
 TEST(IniRead, IntegersAndBooleans)
 {
     const struct {
-        const char *Value;
-        qint32 Integer; // with default -7
-        bool Bool;      // with default false
+        const char *value;
+        qint32 integer; // with default -7
+        bool boolean;      // with default false
     } cases[] = {
         {"30", 30, true},   {"0x78", 120, true}, {"0X78", 120, true}, {"$78", 120, true},
         {"-5", -5, true},   {" 7 ", 7, true},    {"0", 0, false},     {"2", 2, true},
@@ -93,25 +93,25 @@ TEST(IniRead, IntegersAndBooleans)
         {"1.5", -7, false}, {"99999999999", -7, false},
     };
     for (const auto &c : cases) {
-        const TIniFile ini = FromText(QByteArray("[S]\r\nk=") + c.Value + "\r\n");
-        EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("k"), -7), c.Integer) << c.Value;
-        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QStringLiteral("k"), false), c.Bool) << c.Value;
+        const IniFile ini = fromText(QByteArray("[S]\r\nk=") + c.value + "\r\n");
+        EXPECT_EQ(ini.readInteger(QStringLiteral("S"), QStringLiteral("k"), -7), c.integer) << c.value;
+        EXPECT_EQ(ini.readBool(QStringLiteral("S"), QStringLiteral("k"), false), c.boolean) << c.value;
     }
-    const TIniFile ini = FromText("[S]\r\nbad=yes\r\n");
-    EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("bad"), true));
-    EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("missing"), true));
+    const IniFile ini = fromText("[S]\r\nbad=yes\r\n");
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("bad"), true));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("S"), QStringLiteral("missing"), true));
 }
 
 TEST(IniWrite, InPlaceAtSectionEndOrFileEnd)
 {
-    TIniFile ini = FromText(HandWritten);
-    ini.WriteString(QStringLiteral("account"), QStringLiteral("USERNAME"), QStringLiteral("bob"));
-    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Dup"), QStringLiteral("third"));
-    ini.WriteString(QStringLiteral("Account"), QStringLiteral("New"), QStringLiteral("added"));
-    ini.WriteInteger(QStringLiteral("Spaced"), QStringLiteral("k"), -3);
-    ini.WriteBool(QStringLiteral("Fresh"), QStringLiteral("On"), true);
-    ini.WriteBool(QStringLiteral("Fresh"), QStringLiteral("Off"), false);
-    EXPECT_EQ(ini.ToBytes(), QByteArray("; written by hand\r\n"
+    IniFile ini = fromText(handWritten);
+    ini.writeString(QStringLiteral("account"), QStringLiteral("USERNAME"), QStringLiteral("bob"));
+    ini.writeString(QStringLiteral("Account"), QStringLiteral("Dup"), QStringLiteral("third"));
+    ini.writeString(QStringLiteral("Account"), QStringLiteral("New"), QStringLiteral("added"));
+    ini.writeInteger(QStringLiteral("Spaced"), QStringLiteral("k"), -3);
+    ini.writeBool(QStringLiteral("Fresh"), QStringLiteral("On"), true);
+    ini.writeBool(QStringLiteral("Fresh"), QStringLiteral("Off"), false);
+    EXPECT_EQ(ini.toBytes(), QByteArray("; written by hand\r\n"
                                         "stray=before any section\r\n"
                                         "[Account]\r\n"
                                         "Username=bob\r\n"
@@ -133,136 +133,136 @@ TEST(IniWrite, InPlaceAtSectionEndOrFileEnd)
 
 TEST(IniWrite, UnchangedValueKeepsItsLine)
 {
-    TIniFile ini = FromText("[A]\nk =  1 \nother=x");
-    ini.WriteInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
-    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nk =  1 \r\nother=x\r\n"));
+    IniFile ini = fromText("[A]\nk =  1 \nother=x");
+    ini.writeInteger(QStringLiteral("A"), QStringLiteral("k"), 1);
+    EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nk =  1 \r\nother=x\r\n"));
 }
 
 TEST(IniWrite, LineBreaksInAValueStayOnOneLine)
 {
-    TIniFile ini = FromText("");
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("a\r\n[B]\nx=1"));
-    EXPECT_EQ(ini.ToBytes(), QByteArray("[A]\r\nk=a  [B] x=1\r\n"));
-    EXPECT_FALSE(ini.HasKey(QStringLiteral("B"), QStringLiteral("x")));
+    IniFile ini = fromText("");
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("a\r\n[B]\nx=1"));
+    EXPECT_EQ(ini.toBytes(), QByteArray("[A]\r\nk=a  [B] x=1\r\n"));
+    EXPECT_FALSE(ini.hasKey(QStringLiteral("B"), QStringLiteral("x")));
 }
 
 TEST(IniEncoding, Cp932WithUtf8Fallback)
 {
     // "名前=①髙～" in CP932.
     const QByteArray cp932("[A]\r\n\x96\xbc\x91O=\x87\x40\xfb\xfc\x81\x60\r\nkeep=\x83\x65\x83X\x83g\r\n");
-    TIniFile ini = FromText(cp932);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("KEEP"), QString()), U("テスト"));
+    IniFile ini = fromText(cp932);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
+    EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("KEEP"), QString()), U("テスト"));
 
     // Text CP932 can hold keeps the file CP932.
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("x"), U("あ"));
-    EXPECT_EQ(ini.ToBytes(), cp932 + "x=\x82\xa0\r\n");
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), U("あ"));
+    EXPECT_EQ(ini.toBytes(), cp932 + "x=\x82\xa0\r\n");
 
     // An emoji (or U+301C) cannot be held: the whole file turns UTF-8 with a mark.
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), U("🐦〜"));
-    const QByteArray utf8 = ini.ToBytes();
+    ini.writeString(QStringLiteral("A"), QStringLiteral("y"), U("🐦〜"));
+    const QByteArray utf8 = ini.toBytes();
     EXPECT_EQ(utf8, QByteArray("\xEF\xBB\xBF") + U("[A]\r\n名前=①髙～\r\nkeep=テスト\r\nx=あ\r\ny=🐦〜\r\n").toUtf8());
     EXPECT_FALSE(utf8.contains("\xFC\xFC"));
 
     // A UTF-8 file reads as UTF-8 and stays so.
-    TIniFile again = FromText(utf8);
-    EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("y"), QString()), U("🐦〜"));
-    EXPECT_EQ(again.ReadString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
-    again.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("plain"));
-    EXPECT_TRUE(again.ToBytes().startsWith("\xEF\xBB\xBF[A]\r\n"));
+    IniFile again = fromText(utf8);
+    EXPECT_EQ(again.readString(QStringLiteral("A"), QStringLiteral("y"), QString()), U("🐦〜"));
+    EXPECT_EQ(again.readString(QStringLiteral("A"), U("名前"), QString()), U("①髙～"));
+    again.writeString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("plain"));
+    EXPECT_TRUE(again.toBytes().startsWith("\xEF\xBB\xBF[A]\r\n"));
 }
 
 TEST(IniEncoding, InvalidBytesGiveTheDefaultAndSurvive)
 {
     const QByteArray bytes("[A]\r\nbad=x\x81\x20y\xff\r\ngood=1\r\n");
-    TIniFile ini = FromText(bytes);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("def")), QStringLiteral("def"));
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("good"), 0), 1);
-    EXPECT_EQ(ini.ToBytes(), bytes);
+    IniFile ini = fromText(bytes);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("A"), QStringLiteral("good"), 0), 1);
+    EXPECT_EQ(ini.toBytes(), bytes);
     // Still byte for byte when the rest of the file turns UTF-8.
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("e"), U("🐦"));
-    EXPECT_EQ(ini.ToBytes(), QByteArray("\xEF\xBB\xBF[A]\r\nbad=x\x81\x20y\xff\r\ngood=1\r\ne=") + U("🐦").toUtf8() + "\r\n");
+    ini.writeString(QStringLiteral("A"), QStringLiteral("e"), U("🐦"));
+    EXPECT_EQ(ini.toBytes(), QByteArray("\xEF\xBB\xBF[A]\r\nbad=x\x81\x20y\xff\r\ngood=1\r\ne=") + U("🐦").toUtf8() + "\r\n");
     // Overwriting the bad value replaces it.
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("ok"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("bad"), QString()), QStringLiteral("ok"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("bad"), QStringLiteral("ok"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("bad"), QString()), QStringLiteral("ok"));
 }
 
 TEST(AnsiText, Helpers)
 {
-    EXPECT_EQ(EncodeAnsiFile(U("①髙\r\n")), QByteArray("\x87\x40\xfb\xfc\r\n"));
-    EXPECT_EQ(EncodeAnsiFile(U("a🐦")), QByteArray("\xEF\xBB\xBF" "a") + U("🐦").toUtf8());
-    EXPECT_EQ(DecodeAnsiFile(EncodeAnsiFile(U("a🐦"))), U("a🐦"));
-    EXPECT_EQ(DecodeAnsiFile(QByteArray("\x82\xa0")), U("あ"));
-    EXPECT_EQ(ToAnsi(U("ユーザ")), QByteArray("\x83\x86\x81\x5b\x83\x55"));
-    EXPECT_EQ(ToAnsi(U("a🐦")), U("a🐦").toUtf8());  // never the encoder's FC FC
-    EXPECT_EQ(ToAnsi(FromAnsi(QByteArray("a\xff" "b"))), QByteArray("ab"));
-    EXPECT_EQ(FromAnsi(QByteArray("\x5c\x7e")), U("\\~"));
-    EXPECT_TRUE(CanEncodeAnsi(U("①髙～ｱ")));
-    EXPECT_FALSE(CanEncodeAnsi(U("〜")));
+    EXPECT_EQ(encodeAnsiFile(U("①髙\r\n")), QByteArray("\x87\x40\xfb\xfc\r\n"));
+    EXPECT_EQ(encodeAnsiFile(U("a🐦")), QByteArray("\xEF\xBB\xBF" "a") + U("🐦").toUtf8());
+    EXPECT_EQ(decodeAnsiFile(encodeAnsiFile(U("a🐦"))), U("a🐦"));
+    EXPECT_EQ(decodeAnsiFile(QByteArray("\x82\xa0")), U("あ"));
+    EXPECT_EQ(toAnsi(U("ユーザ")), QByteArray("\x83\x86\x81\x5b\x83\x55"));
+    EXPECT_EQ(toAnsi(U("a🐦")), U("a🐦").toUtf8());  // never the encoder's FC FC
+    EXPECT_EQ(toAnsi(fromAnsi(QByteArray("a\xff" "b"))), QByteArray("ab"));
+    EXPECT_EQ(fromAnsi(QByteArray("\x5c\x7e")), U("\\~"));
+    EXPECT_TRUE(canEncodeAnsi(U("①髙～ｱ")));
+    EXPECT_FALSE(canEncodeAnsi(U("〜")));
 }
 
 class IniFileOnDisk : public ::testing::Test {
 protected:
-    QString Path(const char *name) const { return Dir.filePath(QString::fromLatin1(name)); }
-    QTemporaryDir Dir;
+    QString pathOf(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir m_dir;
 };
 
 TEST_F(IniFileOnDisk, MissingFileIsEmptyAndSaveCreatesIt)
 {
-    const QString path = Path("sub/dir/new.ini");
-    TIniFile ini(path);
-    EXPECT_TRUE(ini.Load());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
-    ASSERT_TRUE(ini.Save()) << ini.ErrorString().toStdString();
-    EXPECT_EQ(ReadAll(path), QByteArray("[A]\r\nk=v\r\n"));
+    const QString path = pathOf("sub/dir/new.ini");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.load());
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("[A]\r\nk=v\r\n"));
 
-    TIniFile back(path);
-    ASSERT_TRUE(back.Load());
-    EXPECT_EQ(back.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("v"));
+    IniFile back(path);
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.readString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("v"));
 }
 
 TEST_F(IniFileOnDisk, HandWrittenFileSurvivesUnchanged)
 {
-    const QString path = Path("hand.ini");
-    WriteAll(path, HandWritten);
-    TIniFile ini(path);
-    ASSERT_TRUE(ini.Load());
-    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Username"), QStringLiteral("alice"));
-    ini.WriteString(QStringLiteral("Account"), QStringLiteral("Empty"), QString());
-    ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadAll(path), HandWritten);
+    const QString path = pathOf("hand.ini");
+    writeAll(path, handWritten);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeString(QStringLiteral("Account"), QStringLiteral("Username"), QStringLiteral("alice"));
+    ini.writeString(QStringLiteral("Account"), QStringLiteral("Empty"), QString());
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), handWritten);
 }
 
 TEST_F(IniFileOnDisk, SaveFailsWhenTheFolderCannotBeMade)
 {
-    WriteAll(Path("plainfile"), "x");
-    TIniFile ini(Path("plainfile/settings.ini"));
-    EXPECT_TRUE(ini.Load());
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_FALSE(ini.Save());
-    EXPECT_FALSE(ini.ErrorString().isEmpty());
-    EXPECT_EQ(ReadAll(Path("plainfile")), QByteArray("x"));
+    writeAll(pathOf("plainfile"), "x");
+    IniFile ini(pathOf("plainfile/settings.ini"));
+    EXPECT_TRUE(ini.load());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_FALSE(ini.save());
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(readAll(pathOf("plainfile")), QByteArray("x"));
 }
 
 TEST_F(IniFileOnDisk, UnreadableFileReportsFailure)
 {
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("adir.ini")));
-    TIniFile ini(Path("adir.ini"));
-    EXPECT_FALSE(ini.Load());
-    EXPECT_FALSE(ini.Save());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("adir.ini")));
+    IniFile ini(pathOf("adir.ini"));
+    EXPECT_FALSE(ini.load());
+    EXPECT_FALSE(ini.save());
 }
 
 // A disk that fills up while the new text is written: the old file stays.
 TEST_F(IniFileOnDisk, FailedWriteKeepsTheOldFile)
 {
-    const QString path = Path("full.ini");
+    const QString path = pathOf("full.ini");
     const QByteArray old("[A]\r\nk=old\r\n");
-    WriteAll(path, old);
+    writeAll(path, old);
 
-    TIniFile ini(path);
-    ASSERT_TRUE(ini.Load());
-    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QString(4096, QChar(u'x')));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QString(4096, QChar(u'x')));
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -270,14 +270,14 @@ TEST_F(IniFileOnDisk, FailedWriteKeepsTheOldFile)
     rlimit small = saved;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = ini.Save();
+    const bool saved_ok = ini.save();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_FALSE(ini.ErrorString().isEmpty());
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.ini")});
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.ini")});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The local Timelog service itself, over real HTTP: what the client relies
 // on when it runs against it (authentication, the documents, posts, the
 // request record and the fault switches).
-#include "SimProcess.h"
+#include "simprocess.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -15,22 +15,22 @@
 
 namespace {
 
-const QByteArray kUser = TSimProcess::DemoUser();
-const QByteArray kPass = TSimProcess::DemoPassword();
+const QByteArray kUser = SimProcess::demoUser();
+const QByteArray kPass = SimProcess::demoPassword();
 
-struct TParsed {
-    bool WellFormed = false;
-    QString Root;
-    QStringList Ids;        // entry or user ids in order
-    QStringList Memos;      // element text as the parser gives it
-    QStringList Modified;
-    QStringList ToIds;
+struct Parsed {
+    bool wellFormed = false;
+    QString root;
+    QStringList ids;        // entry or user ids in order
+    QStringList memos;      // element text as the parser gives it
+    QStringList modified;
+    QStringList toIds;
 };
 
 // Reads an answer the way any XML reader would, without the client's code.
-TParsed Parse(const QByteArray &body)
+Parsed parse(const QByteArray &body)
 {
-    TParsed parsed;
+    Parsed parsed;
     QXmlStreamReader xml(body);
     QStringList path;
     while (!xml.atEnd()) {
@@ -38,16 +38,16 @@ TParsed Parse(const QByteArray &body)
         if (xml.isStartElement()) {
             path << xml.name().toString();
             if (path.size() == 1)
-                parsed.Root = path.first();
+                parsed.root = path.first();
             QString where = path.mid(1).join(u'/');
             if (where == QLatin1String("entry/id") || where == QLatin1String("user/id"))
-                parsed.Ids << xml.readElementText();
+                parsed.ids << xml.readElementText();
             else if (where == QLatin1String("entry/memo"))
-                parsed.Memos << xml.readElementText();
+                parsed.memos << xml.readElementText();
             else if (where == QLatin1String("entry/modified"))
-                parsed.Modified << xml.readElementText();
+                parsed.modified << xml.readElementText();
             else if (where == QLatin1String("entry/toid"))
-                parsed.ToIds << xml.readElementText();
+                parsed.toIds << xml.readElementText();
             else
                 continue;
             path.removeLast();  // readElementText consumed the end tag
@@ -55,7 +55,7 @@ TParsed Parse(const QByteArray &body)
             path.removeLast();
         }
     }
-    parsed.WellFormed = !xml.hasError();
+    parsed.wellFormed = !xml.hasError();
     return parsed;
 }
 
@@ -63,29 +63,29 @@ class SimTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Sim = new TSimProcess;
-        ASSERT_TRUE(Sim->Start());
+        m_sim = new SimProcess;
+        ASSERT_TRUE(m_sim->start());
     }
     static void TearDownTestSuite()
     {
-        EXPECT_TRUE(Sim->Stop());
-        delete Sim;
-        Sim = nullptr;
+        EXPECT_TRUE(m_sim->stop());
+        delete m_sim;
+        m_sim = nullptr;
     }
-    void SetUp() override { Sim->Reset(); }
+    void SetUp() override { m_sim->reset(); }
 
-    static TSimProcess *Sim;
+    static SimProcess *m_sim;
 };
 
-TSimProcess *SimTest::Sim = nullptr;
+SimProcess *SimTest::m_sim = nullptr;
 
 TEST_F(SimTest, PrintsItsAddressOnLoopback)
 {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:\\d+$"))
-                    .match(Sim->BaseUrl())
+                    .match(m_sim->baseUrl())
                     .hasMatch())
-        << Sim->BaseUrl().toStdString();
-    EXPECT_GT(Sim->Port(), 0);
+        << m_sim->baseUrl().toStdString();
+    EXPECT_GT(m_sim->port(), 0);
 }
 
 TEST_F(SimTest, RefusesWrongCredentialsOnEveryApiRequest)
@@ -99,117 +99,117 @@ TEST_F(SimTest, RefusesWrongCredentialsOnEveryApiRequest)
                              QStringLiteral("/show.asp")};
     for (const Case &c : cases) {
         for (const QString &path : paths) {
-            TSimReply reply = Sim->Get(path, c.user, c.password);
-            EXPECT_EQ(reply.Status, 401) << c.user << ":" << c.password << " " << path.toStdString();
-            EXPECT_TRUE(reply.Header("WWW-Authenticate").startsWith("Basic"));
+            SimReply reply = m_sim->Get(path, c.user, c.password);
+            EXPECT_EQ(reply.status, 401) << c.user << ":" << c.password << " " << path.toStdString();
+            EXPECT_TRUE(reply.header("WWW-Authenticate").startsWith("Basic"));
         }
-        TSimReply post = Sim->Post(QStringLiteral("/new.asp"), "text=x", c.user, c.password);
-        EXPECT_EQ(post.Status, 401);
+        SimReply post = m_sim->Post(QStringLiteral("/new.asp"), "text=x", c.user, c.password);
+        EXPECT_EQ(post.status, 401);
     }
-    EXPECT_TRUE(Sim->Posts().isEmpty());
-    EXPECT_EQ(Sim->Get(QStringLiteral("/show.asp"), kUser, kPass).Status, 200);
+    EXPECT_TRUE(m_sim->posts().isEmpty());
+    EXPECT_EQ(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).status, 200);
 }
 
 TEST_F(SimTest, DocumentsAreWellFormedAndShapedAsTheClientReadsThem)
 {
-    TSimReply timeline = Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
-    ASSERT_EQ(timeline.Status, 200);
-    EXPECT_TRUE(timeline.Body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    TParsed t = Parse(timeline.Body);
-    EXPECT_TRUE(t.WellFormed);
-    EXPECT_EQ(t.Root, QStringLiteral("memos"));
-    EXPECT_EQ(t.Ids.size(), 40);  // more are stored; cnt limits
-    EXPECT_TRUE(t.ToIds.contains(QStringLiteral("wren")));
+    SimReply timeline = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+    ASSERT_EQ(timeline.status, 200);
+    EXPECT_TRUE(timeline.body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    Parsed t = parse(timeline.body);
+    EXPECT_TRUE(t.wellFormed);
+    EXPECT_EQ(t.root, QStringLiteral("memos"));
+    EXPECT_EQ(t.ids.size(), 40);  // more are stored; cnt limits
+    EXPECT_TRUE(t.toIds.contains(QStringLiteral("wren")));
     QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"));
-    for (const QString &m : t.Modified)
+    for (const QString &m : t.modified)
         EXPECT_TRUE(date.match(m).hasMatch()) << m.toStdString();
     // Newest first.
-    for (int i = 1; i < t.Modified.size(); ++i)
-        EXPECT_GE(t.Modified[i - 1].left(19), t.Modified[i].left(19));
-    EXPECT_TRUE(timeline.Body.contains(Sim->BaseUrl().toUtf8() + "/icons/"));
+    for (int i = 1; i < t.modified.size(); ++i)
+        EXPECT_GE(t.modified[i - 1].left(19), t.modified[i].left(19));
+    EXPECT_TRUE(timeline.body.contains(m_sim->baseUrl().toUtf8() + "/icons/"));
 
-    TParsed few = Parse(Sim->Get(QStringLiteral("/friends_msg.asp?cnt=3"), kUser, kPass).Body);
-    EXPECT_EQ(few.Ids, t.Ids.mid(0, 3));
+    Parsed few = parse(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=3"), kUser, kPass).body);
+    EXPECT_EQ(few.ids, t.ids.mid(0, 3));
 
-    TParsed messages = Parse(Sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).Body);
-    EXPECT_TRUE(messages.WellFormed);
-    EXPECT_EQ(messages.Root, QStringLiteral("memos"));
-    EXPECT_GE(messages.Ids.size(), 5);
+    Parsed messages = parse(m_sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
+    EXPECT_TRUE(messages.wellFormed);
+    EXPECT_EQ(messages.root, QStringLiteral("memos"));
+    EXPECT_GE(messages.ids.size(), 5);
 
-    TSimReply user = Sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
-    TParsed u = Parse(user.Body);
-    EXPECT_TRUE(u.WellFormed);
-    EXPECT_EQ(u.Root, QStringLiteral("users"));
-    EXPECT_EQ(u.Ids, QStringList{QStringLiteral("wren")});
-    EXPECT_TRUE(user.Body.contains("<tags>日記,仕事,Wrenlet</tags>"));
+    SimReply user = m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
+    Parsed u = parse(user.body);
+    EXPECT_TRUE(u.wellFormed);
+    EXPECT_EQ(u.root, QStringLiteral("users"));
+    EXPECT_EQ(u.ids, QStringList{QStringLiteral("wren")});
+    EXPECT_TRUE(user.body.contains("<tags>日記,仕事,Wrenlet</tags>"));
 }
 
 TEST_F(SimTest, MemoIsHtmlEscapedThenXmlEscaped)
 {
-    QString id = Sim->AddEntry(QStringLiteral("friend"), QStringLiteral("hanako"),
+    QString id = m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("hanako"),
                                QStringLiteral("a < b & \"c\" > d"));
-    TSimReply reply = Sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass);
-    EXPECT_TRUE(reply.Body.contains("<memo>a &amp;lt; b &amp;amp; &amp;quot;c&amp;quot; &amp;gt; d</memo>"));
-    TParsed parsed = Parse(reply.Body);
-    EXPECT_EQ(parsed.Ids, QStringList{id});
-    EXPECT_EQ(parsed.Memos, QStringList{QStringLiteral("a &lt; b &amp; &quot;c&quot; &gt; d")});
+    SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass);
+    EXPECT_TRUE(reply.body.contains("<memo>a &amp;lt; b &amp;amp; &amp;quot;c&amp;quot; &amp;gt; d</memo>"));
+    Parsed parsed = parse(reply.body);
+    EXPECT_EQ(parsed.ids, QStringList{id});
+    EXPECT_EQ(parsed.memos, QStringList{QStringLiteral("a &lt; b &amp; &quot;c&quot; &gt; d")});
 }
 
 TEST(SimContent, ClearAndExactEntryGiveAKnownDocument)
 {
     // Its own service: clearing would spoil the shared one.
-    TSimProcess own;
-    ASSERT_TRUE(own.Start());
-    own.Clear();
-    EXPECT_TRUE(Parse(own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).Body).Ids.isEmpty());
-    TSimEntryFields f;
-    f.Id = QStringLiteral("12345");
-    f.Author = QStringLiteral("bob");
-    f.Text = QStringLiteral("hi {@J|0}");
-    f.Modified = QStringLiteral("2007-06-01T09:30:00+09:00");
-    f.ToId = QStringLiteral("alice");
-    f.Tag = QStringLiteral("x,,y");
-    EXPECT_EQ(own.AddExactEntry(f), QStringLiteral("12345"));
-    TSimEntryFields noId;
-    noId.Id = QString();
-    noId.Author = QStringLiteral("bob");
-    noId.Direct = true;
-    noId.ToId = QStringLiteral("wren");
-    own.AddExactEntry(noId);
+    SimProcess own;
+    ASSERT_TRUE(own.start());
+    own.clear();
+    EXPECT_TRUE(parse(own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body).ids.isEmpty());
+    SimEntryFields f;
+    f.id = QStringLiteral("12345");
+    f.author = QStringLiteral("bob");
+    f.text = QStringLiteral("hi {@J|0}");
+    f.modified = QStringLiteral("2007-06-01T09:30:00+09:00");
+    f.toId = QStringLiteral("alice");
+    f.tag = QStringLiteral("x,,y");
+    EXPECT_EQ(own.addExactEntry(f), QStringLiteral("12345"));
+    SimEntryFields noId;
+    noId.id = QString();
+    noId.author = QStringLiteral("bob");
+    noId.direct = true;
+    noId.toId = QStringLiteral("wren");
+    own.addExactEntry(noId);
 
-    QByteArray body = own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).Body;
+    QByteArray body = own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body;
     EXPECT_TRUE(body.contains("<entry><id>12345</id><memo>hi {@J|0}</memo>"
                               "<modified>2007-06-01T09:30:00+09:00</modified><tag>x,,y</tag>"
                               "<toid>alice</toid><author><id>bob</id>"))
         << body.toStdString();
-    EXPECT_TRUE(own.Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).Body.contains("<entry><id/>"));
+    EXPECT_TRUE(own.Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body.contains("<entry><id/>"));
 }
 
 TEST_F(SimTest, PostsAreDecodedAndRepliesNameTheAuthor)
 {
-    QString target = Sim->AddEntry(QStringLiteral("friend"), QStringLiteral("yuki"), QStringLiteral("元の投稿"));
+    QString target = m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("yuki"), QStringLiteral("元の投稿"));
     // "あ b" as the client encodes it, answering the entry, trailing "&".
     QByteArray body = "text=%E3%81%82%20b%2D%2E&remsgid=" + target.toUtf8() + "&";
-    EXPECT_EQ(Sim->Post(QStringLiteral("/new.asp"), body, kUser, kPass).Status, 200);
-    EXPECT_EQ(Sim->Post(QStringLiteral("/new.asp"), "text=%2FD%20%40hanako%20secret", kUser, kPass).Status, 200);
+    EXPECT_EQ(m_sim->Post(QStringLiteral("/new.asp"), body, kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->Post(QStringLiteral("/new.asp"), "text=%2FD%20%40hanako%20secret", kUser, kPass).status, 200);
 
-    QJsonArray posts = Sim->Posts();
+    QJsonArray posts = m_sim->posts();
     ASSERT_EQ(posts.size(), 2);
     EXPECT_EQ(posts[0].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("あ b-."));
     EXPECT_EQ(posts[0].toObject().value(QStringLiteral("remsgid")).toString(), target);
     EXPECT_EQ(posts[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("/D @hanako secret"));
 
-    QByteArray timeline = Sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).Body;
+    QByteArray timeline = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body;
     EXPECT_TRUE(timeline.contains("<memo>あ b-.</memo>")) << timeline.toStdString();
     EXPECT_TRUE(timeline.contains("<toid>yuki</toid><author><id>wren</id>"));
-    EXPECT_FALSE(Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).Body.contains("secret"));
+    EXPECT_FALSE(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body.contains("secret"));
 }
 
 TEST_F(SimTest, RecordsRequestsAsReceived)
 {
-    Sim->Post(QStringLiteral("/new.asp"), "text=hi&remsgid=1&", kUser, kPass);
-    Sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
-    QJsonArray requests = Sim->Requests();
+    m_sim->Post(QStringLiteral("/new.asp"), "text=hi&remsgid=1&", kUser, kPass);
+    m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
+    QJsonArray requests = m_sim->requests();
     ASSERT_EQ(requests.size(), 2);
     QJsonObject post = requests[0].toObject();
     EXPECT_EQ(post.value(QStringLiteral("line")).toString(), QStringLiteral("POST /new.asp HTTP/1.1"));
@@ -244,52 +244,52 @@ TEST_F(SimTest, FaultsSwitchTheAnswerUntilReset)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
-        ASSERT_TRUE(Sim->SetFault(QString::fromLatin1(c.mode)));
-        TSimReply reply = Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
-        EXPECT_EQ(reply.Status, c.status);
+        ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(c.mode)));
+        SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+        EXPECT_EQ(reply.status, c.status);
         if (c.status == 200 && c.wellFormed) {
             // Only the DTD-free reading is checked here; entity handling is
             // the client's business.
-            QXmlStreamReader xml(reply.Body);
+            QXmlStreamReader xml(reply.body);
             while (!xml.atEnd() && !xml.isStartElement())
                 xml.readNext();
             EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         }
         if (c.status == 302) {
-            EXPECT_EQ(reply.Header("Location"), QByteArray("/"));
+            EXPECT_EQ(reply.header("Location"), QByteArray("/"));
         }
-        Sim->Reset();
-        EXPECT_EQ(Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).Status, 200);
+        m_sim->reset();
+        EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
     }
-    EXPECT_FALSE(Sim->SetFault(QStringLiteral("no-such-mode")));
+    EXPECT_FALSE(m_sim->setFault(QStringLiteral("no-such-mode")));
 }
 
 TEST_F(SimTest, EmptyIdFollowsTwoGoodEntries)
 {
-    Sim->SetFault(QStringLiteral("emptyid"));
-    TParsed parsed = Parse(Sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).Body);
-    ASSERT_EQ(parsed.Ids.size(), 3);
-    EXPECT_FALSE(parsed.Ids[0].isEmpty());
-    EXPECT_FALSE(parsed.Ids[1].isEmpty());
-    EXPECT_TRUE(parsed.Ids[2].isEmpty());
+    m_sim->setFault(QStringLiteral("emptyid"));
+    Parsed parsed = parse(m_sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
+    ASSERT_EQ(parsed.ids.size(), 3);
+    EXPECT_FALSE(parsed.ids[0].isEmpty());
+    EXPECT_FALSE(parsed.ids[1].isEmpty());
+    EXPECT_TRUE(parsed.ids[2].isEmpty());
 }
 
 TEST_F(SimTest, FaultOnOnePathLeavesTheOthers)
 {
-    Sim->SetFault(QStringLiteral("500"), QStringLiteral("/show.asp"));
-    EXPECT_EQ(Sim->Get(QStringLiteral("/show.asp"), kUser, kPass).Status, 500);
-    EXPECT_EQ(Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).Status, 200);
+    m_sim->setFault(QStringLiteral("500"), QStringLiteral("/show.asp"));
+    EXPECT_EQ(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).status, 500);
+    EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
 }
 
 TEST_F(SimTest, ShiftJisAnswerHoldsCp932OnlyCharacters)
 {
-    Sim->SetFault(QStringLiteral("sjis"));
-    TSimReply reply = Sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
-    ASSERT_EQ(reply.Status, 200);
-    EXPECT_TRUE(reply.Body.startsWith("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"));
-    EXPECT_FALSE(reply.Body.contains("①"));  // not UTF-8
+    m_sim->setFault(QStringLiteral("sjis"));
+    SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body.startsWith("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"));
+    EXPECT_FALSE(reply.body.contains("①"));  // not UTF-8
     QStringDecoder cp932("CP932");
-    QString text = cp932.decode(reply.Body);
+    QString text = cp932.decode(reply.body);
     EXPECT_FALSE(cp932.hasError());
     EXPECT_TRUE(text.contains(QStringLiteral("①髙橋ｶﾀｶﾅ")));
     EXPECT_TRUE(text.contains(QStringLiteral("佐藤花子")) || text.contains(QStringLiteral("鈴木一郎")) ||
@@ -298,51 +298,51 @@ TEST_F(SimTest, ShiftJisAnswerHoldsCp932OnlyCharacters)
 
 TEST_F(SimTest, BrokenConnectionsFailTheExchange)
 {
-    Sim->SetFault(QStringLiteral("close"));
-    EXPECT_FALSE(Sim->Get(QStringLiteral("/show.asp"), kUser, kPass).Ok);
-    Sim->Reset();
+    m_sim->setFault(QStringLiteral("close"));
+    EXPECT_FALSE(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).ok);
+    m_sim->reset();
 
     // A stalled answer holds its connection until reset, and other
     // connections are still served meanwhile.
-    Sim->SetFault(QStringLiteral("stall"), QStringLiteral("/show.asp"));
-    TSimProcess *sim = Sim;
+    m_sim->setFault(QStringLiteral("stall"), QStringLiteral("/show.asp"));
+    SimProcess *sim = m_sim;
     auto stalled = std::async(std::launch::async, [sim] {
         return sim->Get(QStringLiteral("/show.asp"), kUser, kPass, 60000);
     });
     EXPECT_EQ(stalled.wait_for(std::chrono::milliseconds(700)), std::future_status::timeout);
-    EXPECT_EQ(Sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).Status, 200);
-    Sim->Reset();
+    EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).status, 200);
+    m_sim->reset();
     ASSERT_EQ(stalled.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_FALSE(stalled.get().Ok);
+    EXPECT_FALSE(stalled.get().ok);
 }
 
 TEST_F(SimTest, IconsAndSitePagesNeedNoPassword)
 {
-    TSimReply icon = Sim->Get(QStringLiteral("/icons/hanako.png"));
-    EXPECT_EQ(icon.Status, 200);
-    EXPECT_TRUE(icon.Body.startsWith("\x89PNG"));
-    TSimReply page = Sim->Get(QStringLiteral("/?hanako"));
-    EXPECT_EQ(page.Status, 200);
-    EXPECT_TRUE(QString::fromUtf8(page.Body).contains(QStringLiteral("佐藤花子")));
-    EXPECT_EQ(Sim->Get(QStringLiteral("/")).Status, 200);
-    EXPECT_TRUE(Sim->Requests().isEmpty());
+    SimReply icon = m_sim->Get(QStringLiteral("/icons/hanako.png"));
+    EXPECT_EQ(icon.status, 200);
+    EXPECT_TRUE(icon.body.startsWith("\x89PNG"));
+    SimReply page = m_sim->Get(QStringLiteral("/?hanako"));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_TRUE(QString::fromUtf8(page.body).contains(QStringLiteral("佐藤花子")));
+    EXPECT_EQ(m_sim->Get(QStringLiteral("/")).status, 200);
+    EXPECT_TRUE(m_sim->requests().isEmpty());
 }
 
 TEST(SimActivity, FriendsPostWhileRunning)
 {
-    TSimProcess sim;
-    ASSERT_TRUE(sim.Start({QStringLiteral("--activity-seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({QStringLiteral("--activity-seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
                            QStringLiteral("7")}));
     auto newest = [&] {
-        return Parse(sim.Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).Body).Ids.value(0) +
-               Parse(sim.Get(QStringLiteral("/direct_msg.asp?cnt=1"), kUser, kPass).Body).Ids.value(0);
+        return parse(sim.Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0) +
+               parse(sim.Get(QStringLiteral("/direct_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0);
     };
     QString before = newest();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (newest() == before && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NE(newest(), before);
-    EXPECT_TRUE(sim.Stop());
+    EXPECT_TRUE(sim.stop());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Where the INI and NG-word files live: beside a built copy of the program,
 // in the user's configuration folder for an installed one.
-#include "UnitWrenPrefs.h"
+#include "settings.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 namespace {
 
 struct LocationCase {
-    const char *ProgramDir;
-    bool Writable;
-    const char *ConfigDir;
-    const char *Expected;
+    const char *programDir;
+    bool writable;
+    const char *configDir;
+    const char *expected;
 };
 
 const LocationCase LocationCases[] = {
@@ -40,13 +40,13 @@ TEST(SettingsLocation, BuiltCopyBesideInstalledCopyInConfigFolder)
 {
     for (const LocationCase &c : LocationCases) {
         SCOPED_TRACE(QStringLiteral("%1 writable=%2 config=%3")
-                         .arg(QString::fromUtf8(c.ProgramDir))
-                         .arg(c.Writable)
-                         .arg(QString::fromUtf8(c.ConfigDir))
+                         .arg(QString::fromUtf8(c.programDir))
+                         .arg(c.writable)
+                         .arg(QString::fromUtf8(c.configDir))
                          .toStdString());
-        EXPECT_EQ(TWrenPrefs::SettingsFolder(QString::fromUtf8(c.ProgramDir), c.Writable,
-                                             QString::fromUtf8(c.ConfigDir)),
-                  QString::fromUtf8(c.Expected));
+        EXPECT_EQ(Settings::settingsFolder(QString::fromUtf8(c.programDir), c.writable,
+                                             QString::fromUtf8(c.configDir)),
+                  QString::fromUtf8(c.expected));
     }
 }
 

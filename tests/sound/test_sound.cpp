@@ -1,7 +1,7 @@
 // The notification sounds: never blocking, never a storm of warnings, and
 // nothing at all for an unknown kind or a missing file.
-#include "UnitSound.h"
-#include "UnitUtil.h"
+#include "notifysound.h"
+#include "util.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,16 +14,16 @@
 
 namespace {
 
-std::atomic<int> Warnings{0};
+std::atomic<int> warnings{0};
 
-void CountWarnings(QtMsgType type, const QMessageLogContext &, const QString &)
+void countWarnings(QtMsgType type, const QMessageLogContext &, const QString &)
 {
     if (type != QtDebugMsg && type != QtInfoMsg)
-        ++Warnings;
+        ++warnings;
 }
 
 // A short silent WAV (8 kHz, 16-bit mono).
-QByteArray SilentWav()
+QByteArray silentWav()
 {
     const quint32 samples = 800;
     const quint32 dataSize = samples * 2;
@@ -56,79 +56,79 @@ class Sound : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Warnings = 0;
-        Previous = qInstallMessageHandler(CountWarnings);
+        warnings = 0;
+        Previous = qInstallMessageHandler(countWarnings);
     }
     void TearDown() override
     {
         qInstallMessageHandler(Previous);
-        if (!SoundDir.isEmpty())
-            QDir(SoundDir).removeRecursively();
+        if (!soundDir.isEmpty())
+            QDir(soundDir).removeRecursively();
     }
     // Puts a sound file where the program looks first.
-    void AddSoundFile(const char *name, const QByteArray &bytes)
+    void addSoundFile(const char *name, const QByteArray &bytes)
     {
-        SoundDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sound"));
-        QDir().mkpath(SoundDir);
-        QFile file(QDir(SoundDir).filePath(QString::fromLatin1(name)));
+        soundDir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sound"));
+        QDir().mkpath(soundDir);
+        QFile file(QDir(soundDir).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
     QtMessageHandler Previous = nullptr;
-    QString SoundDir;
+    QString soundDir;
 };
 
 TEST_F(Sound, UnknownKindPlaysNothing)
 {
     for (quint8 kind : {quint8(3), quint8(200), quint8(255)}) {
-        PlayNotifySound(kind);
-        EXPECT_EQ(NotifySoundEffect(kind), nullptr);
+        playNotifySound(kind);
+        EXPECT_EQ(notifySoundEffect(kind), nullptr);
     }
-    EXPECT_EQ(Warnings, 0);
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(Sound, MissingFilePlaysNothing)
 {
-    ASSERT_FALSE(QFileInfo::exists(NotifySoundFile(SoundReply)));
-    PlayNotifySound(SoundReply);
+    ASSERT_FALSE(QFileInfo::exists(notifySoundFile(SoundReply)));
+    playNotifySound(SoundReply);
     QCoreApplication::processEvents();
-    EXPECT_EQ(NotifySoundEffect(SoundReply), nullptr);
-    EXPECT_EQ(Warnings, 0);
+    EXPECT_EQ(notifySoundEffect(SoundReply), nullptr);
+    EXPECT_EQ(warnings, 0);
 }
 
 // Whether or not the machine has an audio device, a burst of notices
 // returns at once and prints at most a warning or two.
 TEST_F(Sound, BurstNeverBlocksNorFloods)
 {
-    AddSoundFile("memo.wav", SilentWav());
-    AddSoundFile("message.wav", QByteArray("not a wave file"));
-    ASSERT_EQ(NotifySoundFile(SoundStatus), QDir(SoundDir).filePath(QStringLiteral("memo.wav")));
+    addSoundFile("memo.wav", silentWav());
+    addSoundFile("message.wav", QByteArray("not a wave file"));
+    ASSERT_EQ(notifySoundFile(SoundStatus), QDir(soundDir).filePath(QStringLiteral("memo.wav")));
 
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < 50; ++i) {
-        PlayNotifySound(SoundStatus);
-        PlayNotifySound(SoundMessage);
+        playNotifySound(SoundStatus);
+        playNotifySound(SoundMessage);
         QCoreApplication::processEvents();
     }
     EXPECT_LT(timer.elapsed(), 5000); // generous: each call returns at once
-    EXPECT_LE(Warnings, 3);
+    EXPECT_LE(warnings, 3);
     // One player per kind at most, reused.
-    const QSoundEffect *first = NotifySoundEffect(SoundStatus);
-    PlayNotifySound(SoundStatus);
-    EXPECT_EQ(NotifySoundEffect(SoundStatus), first);
+    const QSoundEffect *first = notifySoundEffect(SoundStatus);
+    playNotifySound(SoundStatus);
+    EXPECT_EQ(notifySoundEffect(SoundStatus), first);
 }
 
 TEST_F(Sound, FromAnotherThread)
 {
-    AddSoundFile("reply.wav", SilentWav());
-    QThread *thread = QThread::create([] { PlayNotifySound(SoundReply); });
+    addSoundFile("reply.wav", silentWav());
+    QThread *thread = QThread::create([] { playNotifySound(SoundReply); });
     thread->start();
     ASSERT_TRUE(thread->wait(5000));
     delete thread;
     QCoreApplication::processEvents(); // the sound starts on this thread
-    EXPECT_LE(Warnings, 3);
+    EXPECT_LE(warnings, 3);
 }
 
 } // namespace

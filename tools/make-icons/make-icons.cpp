@@ -1,6 +1,6 @@
 // Writes the program icon in the usual icon-theme sizes as
 // FOLDER/NxN/apps/wrenlet.png, from the same drawing the window uses.
-#include "UnitWrenIcon.h"
+#include "programicon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     }
     // Only the sizes the drawing is made in: QIcon never scales a picture
     // up, so a larger folder would hold a smaller picture.
-    const QIcon icon = WrenletIcon();
+    const QIcon icon = wrenletIcon();
     for (const QSize &available : icon.availableSizes()) {
         const int size = available.width();
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);

@@ -2,7 +2,7 @@
 //   timelog-sim [--port N] [--activity-seconds S] [--seed N]
 // Prints "listening on http://127.0.0.1:PORT" as its first line once it
 // accepts connections; ends on SIGTERM or SIGINT.
-#include "SimServer.h"
+#include "simserver.h"
 
 #include <QDateTime>
 
@@ -19,13 +19,13 @@
 
 namespace {
 
-struct TOptions {
-    int Port = 0;
-    int ActivitySeconds = 30;
-    quint32 Seed = 20070601;
+struct Options {
+    int port = 0;
+    int activitySeconds = 30;
+    quint32 seed = 20070601;
 };
 
-bool ParseNumber(const char *text, long min, long max, long &value)
+bool parseNumber(const char *text, long min, long max, long &value)
 {
     char *end = nullptr;
     errno = 0;
@@ -33,7 +33,7 @@ bool ParseNumber(const char *text, long min, long max, long &value)
     return errno == 0 && end != text && *end == '\0' && value >= min && value <= max;
 }
 
-bool ParseOptions(int argc, char **argv, TOptions &options)
+bool parseOptions(int argc, char **argv, Options &options)
 {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -41,12 +41,12 @@ bool ParseOptions(int argc, char **argv, TOptions &options)
             return false;
         long value = 0;
         const char *next = argv[++i];
-        if (arg == "--port" && ParseNumber(next, 0, 65535, value))
-            options.Port = int(value);
-        else if (arg == "--activity-seconds" && ParseNumber(next, 0, 86400, value))
-            options.ActivitySeconds = int(value);
-        else if (arg == "--seed" && ParseNumber(next, 0, 0xFFFFFFFFL, value))
-            options.Seed = quint32(value);
+        if (arg == "--port" && parseNumber(next, 0, 65535, value))
+            options.port = int(value);
+        else if (arg == "--activity-seconds" && parseNumber(next, 0, 86400, value))
+            options.activitySeconds = int(value);
+        else if (arg == "--seed" && parseNumber(next, 0, 0xFFFFFFFFL, value))
+            options.seed = quint32(value);
         else
             return false;
     }
@@ -54,56 +54,56 @@ bool ParseOptions(int argc, char **argv, TOptions &options)
 }
 
 // Friends post now and then: about every S seconds, give or take half.
-class TActivity {
+class Activity {
 public:
-    TActivity(TSimContent &content, int seconds, quint32 seed)
-        : FContent(content), FSeconds(seconds), FRandom(seed ^ 0x5eed)
+    Activity(SimContent &content, int seconds, quint32 seed)
+        : m_content(content), m_seconds(seconds), m_random(seed ^ 0x5eed)
     {
-        if (FSeconds > 0)
-            FThread = std::thread([this] { Run(); });
+        if (m_seconds > 0)
+            m_thread = std::thread([this] { run(); });
     }
-    ~TActivity() { Stop(); }
+    ~Activity() { stop(); }
 
-    void Stop()
+    void stop()
     {
         {
-            std::lock_guard lock(FLock);
-            FStopping = true;
+            std::lock_guard lock(m_lock);
+            m_stopping = true;
         }
-        FWake.notify_all();
-        if (FThread.joinable())
-            FThread.join();
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
 private:
-    void Run()
+    void run()
     {
-        std::unique_lock lock(FLock);
+        std::unique_lock lock(m_lock);
         for (;;) {
-            auto ms = std::chrono::milliseconds(FSeconds * 500 + qint64(FRandom.bounded(quint32(FSeconds * 1000))));
-            if (FWake.wait_for(lock, ms, [this] { return FStopping; }))
+            auto ms = std::chrono::milliseconds(m_seconds * 500 + qint64(m_random.bounded(quint32(m_seconds * 1000))));
+            if (m_wake.wait_for(lock, ms, [this] { return m_stopping; }))
                 return;
             lock.unlock();
-            FContent.RandomActivity();
+            m_content.randomActivity();
             lock.lock();
         }
     }
 
-    TSimContent &FContent;
-    int FSeconds;
-    QRandomGenerator FRandom;
-    std::mutex FLock;
-    std::condition_variable FWake;
-    bool FStopping = false;
-    std::thread FThread;
+    SimContent &m_content;
+    int m_seconds;
+    QRandomGenerator m_random;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    TOptions options;
-    if (!ParseOptions(argc, argv, options)) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: timelog-sim [--port N] [--activity-seconds S] [--seed N]\n");
         return 2;
     }
@@ -116,11 +116,11 @@ int main(int argc, char **argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    TSimServer server(options.Seed);
-    server.Content().Populate(QDateTime::currentDateTime());
-    int port = server.Bind(options.Port);
+    SimServer server(options.seed);
+    server.content().populate(QDateTime::currentDateTime());
+    int port = server.bind(options.port);
     if (port <= 0) {
-        std::fprintf(stderr, "timelog-sim: cannot listen on 127.0.0.1:%d\n", options.Port);
+        std::fprintf(stderr, "timelog-sim: cannot listen on 127.0.0.1:%d\n", options.port);
         return 1;
     }
 
@@ -130,10 +130,10 @@ int main(int argc, char **argv)
         server.Shutdown();
     }).detach();
 
-    TActivity activity(server.Content(), options.ActivitySeconds, options.Seed);
-    std::printf("listening on %s\n", server.BaseUrl().toUtf8().constData());
+    Activity activity(server.content(), options.activitySeconds, options.seed);
+    std::printf("listening on %s\n", server.baseUrl().toUtf8().constData());
     std::fflush(stdout);
-    bool ok = server.Run();
-    activity.Stop();
+    bool ok = server.run();
+    activity.stop();
     return ok ? 0 : 1;
 }

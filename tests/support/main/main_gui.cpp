@@ -1,13 +1,13 @@
 // Test entry for widget tests: a real application, offscreen unless a display
 // is asked for (ctest also runs this program just to list its tests).
-#include "TestEnvironment.h"
+#include "testenvironment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    SetTestEnvironment(true);
+    setTestEnvironment(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

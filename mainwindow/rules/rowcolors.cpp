@@ -1,0 +1,45 @@
+#include "rowcolors.h"
+
+RowColor colorOfKind(RowColorKind kind, const ListColors &colors)
+{
+    switch (kind) {
+    case RowColorKind::NoColor:
+        return {kind, 0, 0};
+    case RowColorKind::Window:
+        return {kind, windowColor, windowTextColor};
+    case RowColorKind::status:
+        return {kind, colors.listStatusColor, colors.listStatusTextColor};
+    case RowColorKind::reply:
+        return {kind, colors.listReplyColor, colors.listReplyTextColor};
+    case RowColorKind::ReplyTo:
+        return {kind, colors.listReplyToColor, colors.listReplyToTextColor};
+    }
+    return {RowColorKind::NoColor, 0, 0};
+}
+
+RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *selected, const TimelineEntry &painted)
+{
+    if (!hasSelection)
+        return RowColorKind::Window;
+    if (!selected)
+        return RowColorKind::NoColor;
+    if (painted.authorId == selected->authorId)
+        return RowColorKind::status;
+    // A prefix test, like the reply mark: ">ab" also catches ">abc".
+    if (painted.memo.startsWith(QLatin1Char('>') + selected->authorId))
+        return RowColorKind::reply;
+    if (painted.authorId == selected->toId)
+        return RowColorKind::ReplyTo;
+    return RowColorKind::Window;
+}
+
+RowColorKind messageRowColorKind(bool hasSelection, const DirectMessage *selected, const DirectMessage &painted)
+{
+    if (!hasSelection)
+        return RowColorKind::Window;
+    if (!selected)
+        return RowColorKind::NoColor;
+    if (painted.authorId == selected->authorId)
+        return RowColorKind::status;
+    return RowColorKind::Window;
+}

@@ -1,0 +1,91 @@
+// An INI file kept as its lines, with the semantics of the Windows profile
+// API: a value is replaced in place, a missing key is added at the end of its
+// section, a missing section at the end of the file, every other line is kept
+// as it was; section and key names compare without case; blanks around a
+// value are not part of it; at most 2047 characters of a value are read.
+// Of duplicate sections or keys the first counts; a line without "=" holds
+// no value. A line whose bytes do not decode reads as missing (the default)
+// and is written back byte for byte.
+//
+// Files are CP932 (Shift-JIS). A file that starts with the UTF-8 byte-order
+// mark is read as UTF-8; a file whose text CP932 cannot hold whole is written
+// as UTF-8 with the mark, so nothing typed is lost. Lines end in CR LF when
+// written; CR LF, LF and CR are accepted on reading.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class IniFile {
+public:
+    explicit IniFile(QString fileName);
+
+    const QString &fileName() const { return m_fileName; }
+
+    // Reads the file; a missing file is an empty one. Returns false (and keeps
+    // an empty text) only when the file exists but cannot be read.
+    bool load();
+    // Writes the whole text at once through a temporary file that replaces
+    // the old one, so a failed write leaves the previous file whole.
+    // On failure errorString() tells why.
+    bool save();
+    QString errorString() const { return m_error; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    qint32 readInteger(const QString &section, const QString &key, qint32 def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    bool hasKey(const QString &section, const QString &key) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, qint32 value);
+    void writeBool(const QString &section, const QString &key, bool value);
+
+    // The file's bytes as Save() would write them.
+    QByteArray toBytes() const;
+    void fromBytes(const QByteArray &bytes);
+
+private:
+    struct Line {
+        QString text;       // decoded line
+        QByteArray raw;     // bytes as read, written back unchanged when possible
+        bool changed = false;
+        bool invalid = false; // the bytes did not decode cleanly
+    };
+    struct KeyRef {
+        qsizetype section = -1; // line of the section header, -1 when missing
+        qsizetype key = -1;     // line of the key, -1 when missing
+    };
+    KeyRef find(const QString &section, const QString &key) const;
+    void setLine(qsizetype index, const QString &text);
+    void insertLine(qsizetype index, const QString &text);
+
+    QString m_fileName;
+    std::vector<Line> m_lines;
+    bool m_utf8 = false;     // the file as read started with the UTF-8 mark
+    QString m_error;
+};
+
+// Replaces a file's content in one step: the bytes go to a temporary file in
+// the same folder (made when missing), which then takes the file's place. On
+// any failure the old file stays whole and error tells why.
+bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &error);
+
+// Text file helpers with the same encoding rule (CP932, or UTF-8 after a BOM).
+QString decodeAnsiFile(const QByteArray &bytes);
+// Encodes as CP932, or as UTF-8 with a BOM when CP932 cannot hold the text.
+QByteArray encodeAnsiFile(const QString &text);
+// CP932 bytes of a text, for values that go out as 8-bit text (Basic auth).
+// When CP932 cannot hold the whole text, its UTF-8 bytes instead (never the
+// encoder's FC FC substitutes); U+001A (an undecodable byte) is left out.
+QByteArray toAnsi(const QString &text);
+QString fromAnsi(const QByteArray &bytes);
+// Plain CP932, without fallback: ok is false when CP932 cannot hold the text
+// (encoding) or the bytes are not valid CP932 (decoding).
+QByteArray encodeAnsi(const QString &text, bool *ok = nullptr);
+QString decodeAnsi(const QByteArray &bytes, bool *ok = nullptr);
+bool canEncodeAnsi(const QString &text);
+// UTF-8 that keeps a leading U+FEFF as a character (the file's own mark is
+// stripped before); ok is false for invalid sequences.
+QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr);
