@@ -48,6 +48,6 @@ struct TagMark {
     QString text;         // put in front of the input line
 };
 
-// m_markButtonD, m_markButtonB, m_markButtonT, m_markButtonG, m_markButtonN, m_markButtonP, left to right.
+// The six mark buttons of the compose bar, left to right.
 const std::array<TagMark, 6> &tagMarks();
 QString applyTagMark(const QString &input, const TagMark &mark);

@@ -1,6 +1,7 @@
 // The About box: its texts and layout, OK, and the logo's web page.
 #include "aboutdialog.h"
 #include "mainwindow.h"
+#include "widgetlookup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -72,7 +73,7 @@ TEST(About, TheHelpMenuOpensItModallyOverTheWindow)
             box->onOkClicked();
         }
     });
-    form.showAbout();
+    trigger(form, "aboutAction");
     EXPECT_EQ(seen, QStringLiteral("Wrenlet"));
     EXPECT_EQ(owner, &form);
 }

@@ -1,6 +1,7 @@
 // The hidden tray host: its menu, the tip and balloon limits, the no-tray
 // fallback, restoring the window and ending the program.
 #include "mainwindow.h"
+#include "widgetlookup.h"
 #include "trayhost.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ TEST_F(TrayHostTest, ClosingRunsTheShutdownOnceAndQuits)
 
     // The file menu and the tray menu after the end change nothing.
     host.m_trayQuitAction->trigger();
-    form.quit();
+    trigger(form, "quitAction");
     EXPECT_EQ(quits, 1);
 }
 

@@ -1,5 +1,6 @@
 // The idle-time enabling of the actions, the page-change rule, the move
 // commands and the keys of the lists.
+#include "widgetlookup.h"
 #include "test_mainwindow_fixture.h"
 
 #include <QAction>
@@ -46,30 +47,30 @@ const EnablingRow EnablingTable[] = {
 TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
 {
     MainWindow &form = startForm();
-    giveRows(form.m_timelineView, 3);
-    giveRows(form.m_messagesView, 2);
-    form.m_authorName->setText(QStringLiteral("名前 name"));
-    form.m_entryText->setPlainText(QStringLiteral("本文 http://example.invalid/"));
-    form.m_postEdit->setText(QStringLiteral("入力 text"));
+    giveRows(widget<EntryListView>(form, "timelineView"), 3);
+    giveRows(widget<EntryListView>(form, "messagesView"), 2);
+    widget<QLineEdit>(form, "authorName")->setText(QStringLiteral("名前 name"));
+    widget<EntryTextEdit>(form, "entryText")->setPlainText(QStringLiteral("本文 http://example.invalid/"));
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("入力 text"));
 
-    QAction *actions[] = {form.m_copyAction, form.m_selectAllAction, form.m_replyAction,
-                          form.m_directMessageAction, form.m_openAuthorHomeAction, form.m_findAction};
+    QAction *actions[] = {widget<QAction>(form, "copyAction"), widget<QAction>(form, "selectAllAction"), widget<QAction>(form, "replyAction"),
+                          widget<QAction>(form, "directMessageAction"), widget<QAction>(form, "openAuthorHomeAction"), widget<QAction>(form, "findAction")};
     for (const EnablingRow &row : EnablingTable) {
         SCOPED_TRACE(row.label);
         QWidget *focus = nullptr;
         switch (row.focus) {
-        case Focus::AuthorName: focus = form.m_authorName; break;
-        case Focus::EntryText: focus = form.m_entryText; break;
-        case Focus::PostEdit: focus = form.m_postEdit; break;
+        case Focus::AuthorName: focus = widget<QLineEdit>(form, "authorName"); break;
+        case Focus::EntryText: focus = widget<EntryTextEdit>(form, "entryText"); break;
+        case Focus::PostEdit: focus = widget<QLineEdit>(form, "postEdit"); break;
         case Focus::Friends:
-            form.m_listTabs->setCurrentWidget(form.m_timelinePage);
-            focus = form.m_timelineView;
+            widget<QTabWidget>(form, "listTabs")->setCurrentWidget(widget<QWidget>(form, "timelinePage"));
+            focus = widget<EntryListView>(form, "timelineView");
             break;
         case Focus::Messages:
-            form.m_listTabs->setCurrentWidget(form.m_messagesPage);
-            focus = form.m_messagesView;
+            widget<QTabWidget>(form, "listTabs")->setCurrentWidget(widget<QWidget>(form, "messagesPage"));
+            focus = widget<EntryListView>(form, "messagesView");
             break;
-        case Focus::Button: focus = form.m_sendButton; break;
+        case Focus::Button: focus = widget<QPushButton>(form, "sendButton"); break;
         }
         focus->setFocus();
         WAIT_TRUE(focus->hasFocus());
@@ -80,24 +81,24 @@ TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
             before[i] = actions[i]->isEnabled();
 
         if (row.friendSelected)
-            form.m_timelineView->selectRow(1);
+            widget<EntryListView>(form, "timelineView")->selectRow(1);
         else
-            form.m_timelineView->clearSelection();
+            widget<EntryListView>(form, "timelineView")->clearSelection();
         if (row.messageSelected)
-            form.m_messagesView->selectRow(0);
+            widget<EntryListView>(form, "messagesView")->selectRow(0);
         else
-            form.m_messagesView->clearSelection();
+            widget<EntryListView>(form, "messagesView")->clearSelection();
 
         if (row.focus == Focus::AuthorName)
-            row.textSelected ? form.m_authorName->setSelection(0, 2) : form.m_authorName->deselect();
+            row.textSelected ? widget<QLineEdit>(form, "authorName")->setSelection(0, 2) : widget<QLineEdit>(form, "authorName")->deselect();
         if (row.focus == Focus::PostEdit)
-            row.textSelected ? form.m_postEdit->setSelection(0, 2) : form.m_postEdit->deselect();
+            row.textSelected ? widget<QLineEdit>(form, "postEdit")->setSelection(0, 2) : widget<QLineEdit>(form, "postEdit")->deselect();
         if (row.focus == Focus::EntryText) {
-            QTextCursor cursor = form.m_entryText->textCursor();
+            QTextCursor cursor = widget<EntryTextEdit>(form, "entryText")->textCursor();
             cursor.setPosition(0);
             if (row.textSelected)
                 cursor.setPosition(2, QTextCursor::KeepAnchor);
-            form.m_entryText->setTextCursor(cursor);
+            widget<EntryTextEdit>(form, "entryText")->setTextCursor(cursor);
         }
 
         const int expected[] = {row.copy, row.selectAll, row.reply, row.directMessage, row.friendHome, row.find};
@@ -105,7 +106,7 @@ TEST_F(MainWindowTest, ActionsFollowFocusAndSelection)
             const bool want = expected[i] < 0 ? before[i] : expected[i] == 1;
             EXPECT_EQ(actions[i]->isEnabled(), want) << actions[i]->objectName().toStdString();
         }
-        EXPECT_TRUE(form.m_openSiteAction->isEnabled());
+        EXPECT_TRUE(widget<QAction>(form, "openSiteAction")->isEnabled());
     }
 }
 
@@ -127,86 +128,93 @@ TEST(IdleActionStatesRule, OpenSiteAndUnrelatedStatesAreLeftAlone)
 TEST_F(MainWindowTest, CtrlCInTheInputWithoutSelectionCopiesNothingAndCtrlASelectsAll)
 {
     MainWindow &form = startForm();
-    form.m_postEdit->setText(QStringLiteral("こんにちは world"));
-    form.m_postEdit->setFocus();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
-    form.m_postEdit->deselect();
-    EXPECT_FALSE(form.m_copyAction->isEnabled());
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("こんにちは world"));
+    widget<QLineEdit>(form, "postEdit")->setFocus();
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    widget<QLineEdit>(form, "postEdit")->deselect();
+    EXPECT_FALSE(widget<QAction>(form, "copyAction")->isEnabled());
 
-    QSignalSpy copy(form.m_copyAction, &QAction::triggered);
-    QTest::keySequence(form.m_postEdit, QKeySequence(QStringLiteral("Ctrl+C")));
+    QSignalSpy copy(widget<QAction>(form, "copyAction"), &QAction::triggered);
+    QTest::keySequence(widget<QLineEdit>(form, "postEdit"), QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(copy.count(), 0);
 
-    QTest::keySequence(form.m_postEdit, QKeySequence(QStringLiteral("Ctrl+A")));
-    EXPECT_EQ(form.m_postEdit->selectedText(), QStringLiteral("こんにちは world"));
-    EXPECT_TRUE(form.m_copyAction->isEnabled());
+    QTest::keySequence(widget<QLineEdit>(form, "postEdit"), QKeySequence(QStringLiteral("Ctrl+A")));
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->selectedText(), QStringLiteral("こんにちは world"));
+    EXPECT_TRUE(widget<QAction>(form, "copyAction")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CopyAndSelectAllAreDisabledOnAList)
 {
     MainWindow &form = startForm();
-    giveRows(form.m_timelineView, 2);
-    form.m_timelineView->setFocus();
-    WAIT_TRUE(form.m_timelineView->hasFocus());
-    form.m_timelineView->selectRow(0);
-    QSignalSpy copy(form.m_copyAction, &QAction::triggered);
-    QSignalSpy selectAll(form.m_selectAllAction, &QAction::triggered);
-    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+C")));
-    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+A")));
+    giveRows(widget<EntryListView>(form, "timelineView"), 2);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    WAIT_TRUE(widget<EntryListView>(form, "timelineView")->hasFocus());
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
+    QSignalSpy copy(widget<QAction>(form, "copyAction"), &QAction::triggered);
+    QSignalSpy selectAll(widget<QAction>(form, "selectAllAction"), &QAction::triggered);
+    QTest::keySequence(widget<EntryListView>(form, "timelineView"), QKeySequence(QStringLiteral("Ctrl+C")));
+    QTest::keySequence(widget<EntryListView>(form, "timelineView"), QKeySequence(QStringLiteral("Ctrl+A")));
     EXPECT_EQ(copy.count(), 0);
     EXPECT_EQ(selectAll.count(), 0);
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 0);
 }
 
 TEST_F(MainWindowTest, PageChangeSelectsTheFirstRowOnlyWhenThereAreRows)
 {
     MainWindow &form = startForm();
-    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_timelinePage);
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->currentWidget(), widget<QWidget>(form, "timelinePage"));
 
     // Empty message list: nothing happens.
-    form.goToMessages();
-    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_messagesPage);
-    EXPECT_EQ(form.m_messagesView->selectedRow(), -1);
-    WAIT_TRUE(form.m_messagesView->hasFocus());
+    trigger(form, "goMessagesAction");
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->currentWidget(), widget<QWidget>(form, "messagesPage"));
+    EXPECT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), -1);
+    WAIT_TRUE(widget<EntryListView>(form, "messagesView")->hasFocus());
 
     // Timeline with rows, none selected: row 0 becomes selected.
-    giveRows(form.m_timelineView, 3);
-    form.goToTimeline();
-    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_timelinePage);
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
-    WAIT_TRUE(form.m_timelineView->hasFocus());
+    giveRows(widget<EntryListView>(form, "timelineView"), 3);
+    trigger(form, "goTimelineAction");
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->currentWidget(), widget<QWidget>(form, "timelinePage"));
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 0);
+    WAIT_TRUE(widget<EntryListView>(form, "timelineView")->hasFocus());
 
     // A selected row stays selected.
-    form.m_timelineView->selectRow(2);
-    form.goToMessages();
-    form.goToTimeline();
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 2);
+    widget<EntryListView>(form, "timelineView")->selectRow(2);
+    trigger(form, "goMessagesAction");
+    trigger(form, "goTimelineAction");
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 2);
 
     // The user's own page switch runs the same rule.
-    giveRows(form.m_messagesView, 2);
-    form.m_listTabs->setCurrentWidget(form.m_messagesPage);
-    EXPECT_EQ(form.m_messagesView->selectedRow(), 0);
+    giveRows(widget<EntryListView>(form, "messagesView"), 2);
+    widget<QTabWidget>(form, "listTabs")->setCurrentWidget(widget<QWidget>(form, "messagesPage"));
+    EXPECT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), 0);
 
-    form.goToPostEdit();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
+    trigger(form, "goPostEditAction");
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
 }
 
 TEST_F(MainWindowTest, EnterInAListIsItsDoubleClickOtherKeysStayOrdinary)
 {
     MainWindow &form = startForm();
-    giveRows(form.m_timelineView, 3);
-    form.m_timelineView->setFocus();
-    WAIT_TRUE(form.m_timelineView->hasFocus());
-    form.m_timelineView->selectRow(0);
+    giveRows(widget<EntryListView>(form, "timelineView"), 3);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    WAIT_TRUE(widget<EntryListView>(form, "timelineView")->hasFocus());
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
 
-    EXPECT_TRUE(form.onTimelineKey(Qt::Key_Return));
-    EXPECT_TRUE(form.onMessageKey(Qt::Key_Enter));
-    EXPECT_FALSE(form.onTimelineKey(Qt::Key_Down));
+    // Return and Enter run the list's double-click command; other keys do not.
+    QSignalSpy timelineActivated(widget<EntryListView>(form, "timelineView"), &EntryListView::entryActivated);
+    QSignalSpy messagesActivated(widget<EntryListView>(form, "messagesView"), &EntryListView::entryActivated);
+    QTest::keyClick(widget<EntryListView>(form, "timelineView"), Qt::Key_Return);
+    QTest::keyClick(widget<EntryListView>(form, "messagesView"), Qt::Key_Enter);
+    EXPECT_EQ(timelineActivated.count(), 1);
+    EXPECT_EQ(messagesActivated.count(), 1);
+    QTest::keyClick(widget<EntryListView>(form, "timelineView"), Qt::Key_Down);
+    EXPECT_EQ(timelineActivated.count(), 1);
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
 
     // Enter is taken by the window (the view's own "activated" never comes).
-    QSignalSpy activated(form.m_timelineView, &QAbstractItemView::activated);
-    QTest::keyClick(form.m_timelineView, Qt::Key_Return);
+    QSignalSpy activated(widget<EntryListView>(form, "timelineView"), &QAbstractItemView::activated);
+    QTest::keyClick(widget<EntryListView>(form, "timelineView"), Qt::Key_Return);
     EXPECT_EQ(activated.count(), 0);
-    QTest::keyClick(form.m_timelineView, Qt::Key_Down);
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
+    QTest::keyClick(widget<EntryListView>(form, "timelineView"), Qt::Key_Down);
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 1);
 }

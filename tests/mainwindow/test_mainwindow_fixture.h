@@ -3,11 +3,29 @@
 // folder.
 #pragma once
 
+#include "entrylistview.h"
+#include "entrytextedit.h"
+#include "finddialog.h"
+#include "iconloader.h"
 #include "inifile.h"
+#include "listdelegate.h"
+#include "listmodels.h"
 #include "mainwindow.h"
 #include "trayhostinterface.h"
+#include "widgetlookup.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QDialog>
 #include <QStandardItemModel>
 #include <QTemporaryDir>

@@ -1,5 +1,7 @@
 // Start-up, title, close and minimise with and without a tray, topmost,
 // and the shutdown that writes the settings and the placement.
+#include "widgetlookup.h"
+#include "windowplacement.h"
 #include "test_mainwindow_fixture.h"
 
 #include "servicerequest.h"
@@ -61,11 +63,11 @@ TEST_F(MainWindowTest, StartUpRestoresPlacementPaneHeightSortMarkAndTimer)
                                   "[Windows]\r\nStatusDiaplayHeight=130\r\n"
                                   "[FormMain]\r\nLeft=40\r\nTop=30\r\nWidth=420\r\nHeight=560\r\nWinState=0\r\n");
     EXPECT_EQ(form.geometry(), QRect(40, 30, 420, 560));
-    WAIT_EQ(form.m_detailPane->height(), 130);
-    EXPECT_TRUE(form.m_refreshTimer->isActive());
-    EXPECT_EQ(form.m_refreshTimer->interval(), 120 * 1000);
+    WAIT_EQ(widget<QWidget>(form, "detailPane")->height(), 130);
+    EXPECT_TRUE(widget<QTimer>(form, "refreshTimer")->isActive());
+    EXPECT_EQ(widget<QTimer>(form, "refreshTimer")->interval(), 120 * 1000);
     EXPECT_FALSE(form.findChild<QAction *>(QStringLiteral("sortAction"))->isChecked());
-    EXPECT_EQ(form.m_listTabs->currentWidget(), form.m_timelinePage);
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->currentWidget(), widget<QWidget>(form, "timelinePage"));
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -73,7 +75,7 @@ TEST_F(MainWindowTest, StartUpRestoresPlacementPaneHeightSortMarkAndTimer)
 TEST_F(MainWindowTest, APaneHeightBelowTheMinimumStartsAtTheMinimum)
 {
     MainWindow &form = startForm(accountIni() + "[Windows]\r\nStatusDiaplayHeight=10\r\n");
-    WAIT_EQ(form.m_detailPane->height(), 82);
+    WAIT_EQ(widget<QWidget>(form, "detailPane")->height(), 82);
 }
 
 TEST_F(MainWindowTest, StartingWithAnEmptyPasswordOpensThePreferencesAndFetchesNothing)
@@ -84,8 +86,9 @@ TEST_F(MainWindowTest, StartingWithAnEmptyPasswordOpensThePreferencesAndFetchesN
     EXPECT_TRUE(form.statusText().isEmpty());
     EXPECT_EQ(ServiceRequest::liveCount(), 0);
     // The timer runs; its ticks do nothing without credentials.
-    EXPECT_TRUE(form.m_refreshTimer->isActive());
-    form.onRefreshTimer();
+    EXPECT_TRUE(widget<QTimer>(form, "refreshTimer")->isActive());
+    widget<QTimer>(form, "refreshTimer")->start(0);
+    QTest::qWait(50);
     EXPECT_TRUE(form.statusText().isEmpty());
     EXPECT_EQ(ServiceRequest::liveCount(), 0);
 }
@@ -93,14 +96,14 @@ TEST_F(MainWindowTest, StartingWithAnEmptyPasswordOpensThePreferencesAndFetchesN
 TEST_F(MainWindowTest, RefreshIntervalRestartsOnlyWhenThePeriodChanges)
 {
     MainWindow &form = startForm();
-    EXPECT_EQ(form.m_refreshTimer->interval(), 60 * 1000);
+    EXPECT_EQ(widget<QTimer>(form, "refreshTimer")->interval(), 60 * 1000);
     QTest::qWait(50);
-    const int before = form.m_refreshTimer->remainingTime();
+    const int before = widget<QTimer>(form, "refreshTimer")->remainingTime();
     form.setRefreshInterval(60);
-    EXPECT_LE(form.m_refreshTimer->remainingTime(), before);
+    EXPECT_LE(widget<QTimer>(form, "refreshTimer")->remainingTime(), before);
     form.setRefreshInterval(120);
-    EXPECT_EQ(form.m_refreshTimer->interval(), 120 * 1000);
-    EXPECT_GT(form.m_refreshTimer->remainingTime(), 60 * 1000);
+    EXPECT_EQ(widget<QTimer>(form, "refreshTimer")->interval(), 120 * 1000);
+    EXPECT_GT(widget<QTimer>(form, "refreshTimer")->remainingTime(), 60 * 1000);
 }
 
 namespace {
@@ -191,7 +194,8 @@ TEST_F(MainWindowTest, TopMostIsTakenOnDeactivationOnlyWhenSet)
         SCOPED_TRACE(topMost);
         MainWindow &form = startForm(accountIni() + "[Windows]\r\nTopMost=" + QByteArray::number(topMost) + "\r\n");
         const QRect bounds = form.geometry();
-        form.onDeactivated();
+        // The desktop reports that the application lost the focus.
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         QTest::qWait(20);
         EXPECT_EQ(bool(form.windowFlags() & Qt::WindowStaysOnTopHint), topMost);
         EXPECT_TRUE(form.isVisible());
@@ -206,14 +210,14 @@ TEST_F(MainWindowTest, ShutdownWritesSettingsPaneHeightFontAndNormalPlacement)
                                                "[FormMain]\r\nLeft=40\r\nTop=30\r\nWidth=420\r\nHeight=560\r\n");
     form.setGeometry(50, 60, 400, 500);
     WAIT_EQ(form.geometry(), QRect(50, 60, 400, 500));
-    form.m_splitter->setSizes({140, 1000});
-    WAIT_EQ(form.m_detailPane->height(), 140);
+    widget<QSplitter>(form, "splitter")->setSizes({140, 1000});
+    WAIT_EQ(widget<QWidget>(form, "detailPane")->height(), 140);
     form.settings().setEnableSort(false);
 
     form.saveAndQuit();
     EXPECT_TRUE(form.closing());
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_FALSE(form.m_refreshTimer->isActive());
+    EXPECT_FALSE(widget<QTimer>(form, "refreshTimer")->isActive());
 
     const IniFile ini = readIni();
     EXPECT_EQ(ini.readString(QStringLiteral("Account"), QStringLiteral("Username"), {}), QStringLiteral("wren"));
@@ -239,7 +243,7 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsTheLastNormalBoundsInTheFile)
     form.showMaximized();
     WAIT_TRUE(form.isMaximized());
     QTest::qWait(20);
-    EXPECT_EQ(form.normalBounds(), QRect(40, 30, 420, 560));
+    EXPECT_EQ(widget<WindowPlacement>(form, "windowPlacement")->normalBounds(), QRect(40, 30, 420, 560));
     form.saveAndQuit();
 
     const IniFile ini = readIni();
@@ -254,7 +258,7 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsTheLastNormalBoundsInTheFile)
     MainWindow &again = newForm();
     again.start();
     WAIT_TRUE(again.isMaximized());
-    EXPECT_EQ(again.normalBounds(), QRect(40, 30, 420, 560));
+    EXPECT_EQ(widget<WindowPlacement>(again, "windowPlacement")->normalBounds(), QRect(40, 30, 420, 560));
 }
 
 TEST_F(MainWindowTest, AMinimisedWindowIsSavedAsTheStateItCameFrom)

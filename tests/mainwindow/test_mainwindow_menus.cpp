@@ -1,5 +1,6 @@
 // The main window's panes, controls, menus, context menu and actions: names,
 // captions, shortcuts, order, and that every command is reachable.
+#include "widgetlookup.h"
 #include "test_mainwindow_fixture.h"
 
 #include <QAction>
@@ -158,9 +159,9 @@ TEST_F(MainWindowTest, PopupMenuHasItsItemsInOrder)
     ASSERT_EQ(items.size(), qsizetype(popupTable.size()));
     for (size_t i = 0; i < popupTable.size(); ++i)
         expectEntry(items[qsizetype(i)], popupTable[i]);
-    for (QWidget *control : {static_cast<QWidget *>(form.m_authorName), static_cast<QWidget *>(form.m_entryText),
-                             static_cast<QWidget *>(form.m_timelineView),
-                             static_cast<QWidget *>(form.m_messagesView)})
+    for (QWidget *control : {static_cast<QWidget *>(widget<QLineEdit>(form, "authorName")), static_cast<QWidget *>(widget<EntryTextEdit>(form, "entryText")),
+                             static_cast<QWidget *>(widget<EntryListView>(form, "timelineView")),
+                             static_cast<QWidget *>(widget<EntryListView>(form, "messagesView"))})
         EXPECT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu) << control->objectName().toStdString();
 }
 
@@ -193,33 +194,33 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndHints)
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(row.hint));
         EXPECT_EQ(button->geometry(), QRect(row.X, 8, 21, 21)) << row.name;
     }
-    EXPECT_EQ(form.m_sendButton->text(), QStringLiteral("更新"));
-    EXPECT_EQ(form.m_addTagButton->text(), QStringLiteral("タグ追加"));
-    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("0"));
-    EXPECT_FALSE(form.m_tagCombo->isEditable());
-    EXPECT_EQ(form.m_listTabs->tabText(0), QStringLiteral("タイムライン"));
-    EXPECT_EQ(form.m_listTabs->tabText(1), QStringLiteral("メッセージ"));
-    EXPECT_EQ(form.m_listTabs->widget(0), form.m_timelinePage);
-    EXPECT_EQ(form.m_listTabs->widget(1), form.m_messagesPage);
-    EXPECT_TRUE(form.m_timelinePage->isAncestorOf(form.m_timelineView));
-    EXPECT_TRUE(form.m_messagesPage->isAncestorOf(form.m_messagesView));
+    EXPECT_EQ(widget<QPushButton>(form, "sendButton")->text(), QStringLiteral("更新"));
+    EXPECT_EQ(widget<QPushButton>(form, "addTagButton")->text(), QStringLiteral("タグ追加"));
+    EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(widget<QComboBox>(form, "tagCombo")->isEditable());
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->tabText(0), QStringLiteral("タイムライン"));
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->tabText(1), QStringLiteral("メッセージ"));
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->widget(0), widget<QWidget>(form, "timelinePage"));
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->widget(1), widget<QWidget>(form, "messagesPage"));
+    EXPECT_TRUE(widget<QWidget>(form, "timelinePage")->isAncestorOf(widget<EntryListView>(form, "timelineView")));
+    EXPECT_TRUE(widget<QWidget>(form, "messagesPage")->isAncestorOf(widget<EntryListView>(form, "messagesView")));
 
-    EXPECT_TRUE(form.m_authorName->isReadOnly());
-    EXPECT_FALSE(form.m_authorName->hasFrame());
-    EXPECT_TRUE(form.m_authorName->font().bold());
-    EXPECT_EQ(form.m_authorName->font().pixelSize(), 15);
-    EXPECT_FALSE(form.m_entryText->isReadOnly());
-    EXPECT_FALSE(form.m_entryText->acceptRichText());
-    EXPECT_EQ(form.m_authorIconFrame->size(), QSize(79, 79));
-    EXPECT_EQ(form.m_authorIcon->size(), QSize(75, 75));
-    EXPECT_EQ(form.m_authorIconFrame->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(form.m_entryTime->alignment() & Qt::AlignRight);
-    EXPECT_TRUE(form.m_charCount->alignment() & Qt::AlignRight);
-    EXPECT_EQ(form.m_composeBar->height(), 95);
-    EXPECT_EQ(form.m_statusLabel->width(), 200);
-    EXPECT_FALSE(form.m_refreshTimer->isActive());
+    EXPECT_TRUE(widget<QLineEdit>(form, "authorName")->isReadOnly());
+    EXPECT_FALSE(widget<QLineEdit>(form, "authorName")->hasFrame());
+    EXPECT_TRUE(widget<QLineEdit>(form, "authorName")->font().bold());
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->font().pixelSize(), 15);
+    EXPECT_FALSE(widget<EntryTextEdit>(form, "entryText")->isReadOnly());
+    EXPECT_FALSE(widget<EntryTextEdit>(form, "entryText")->acceptRichText());
+    EXPECT_EQ(widget<QFrame>(form, "authorIconFrame")->size(), QSize(79, 79));
+    EXPECT_EQ(widget<QLabel>(form, "authorIcon")->size(), QSize(75, 75));
+    EXPECT_EQ(widget<QFrame>(form, "authorIconFrame")->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(widget<QLabel>(form, "entryTime")->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(widget<QLabel>(form, "charCount")->alignment() & Qt::AlignRight);
+    EXPECT_EQ(widget<QWidget>(form, "composeBar")->height(), 95);
+    EXPECT_EQ(widget<QLabel>(form, "statusLabel")->width(), 200);
+    EXPECT_FALSE(widget<QTimer>(form, "refreshTimer")->isActive());
 
-    for (EntryListView *list : {form.m_timelineView, form.m_messagesView}) {
+    for (EntryListView *list : {widget<EntryListView>(form, "timelineView"), widget<EntryListView>(form, "messagesView")}) {
         EXPECT_TRUE(list->isHeaderHidden());
         EXPECT_TRUE(list->uniformRowHeights());
         EXPECT_FALSE(list->rootIsDecorated());
@@ -234,22 +235,22 @@ TEST_F(MainWindowTest, AnchoredControlsFollowTheWindowSize)
     MainWindow &form = startForm();
     form.resize(360, 480);
     QTest::qWait(20);
-    const int updateRight = form.m_composeBar->width() - form.m_sendButton->geometry().right();
-    const int editRight = form.m_composeBar->width() - form.m_postEdit->geometry().right();
-    const int dateRight = form.m_detailPane->width() - form.m_entryTime->geometry().right();
-    const int textBottom = form.m_detailPane->height() - form.m_entryText->geometry().bottom();
-    const QPoint markButton = form.m_markButtonD->pos();
+    const int updateRight = widget<QWidget>(form, "composeBar")->width() - widget<QPushButton>(form, "sendButton")->geometry().right();
+    const int editRight = widget<QWidget>(form, "composeBar")->width() - widget<QLineEdit>(form, "postEdit")->geometry().right();
+    const int dateRight = widget<QWidget>(form, "detailPane")->width() - widget<QLabel>(form, "entryTime")->geometry().right();
+    const int textBottom = widget<QWidget>(form, "detailPane")->height() - widget<EntryTextEdit>(form, "entryText")->geometry().bottom();
+    const QPoint markButton = widget<QPushButton>(form, "markButtonD")->pos();
 
     form.resize(600, 700);
     WAIT_EQ(form.width(), 600);
     QTest::qWait(20);
-    EXPECT_EQ(form.m_composeBar->width() - form.m_sendButton->geometry().right(), updateRight);
-    EXPECT_EQ(form.m_composeBar->width() - form.m_postEdit->geometry().right(), editRight);
-    EXPECT_EQ(form.m_sendButton->size(), QSize(45, 53));
-    EXPECT_EQ(form.m_markButtonD->pos(), markButton);
-    EXPECT_EQ(form.m_detailPane->width() - form.m_entryTime->geometry().right(), dateRight);
-    EXPECT_EQ(form.m_detailPane->height() - form.m_entryText->geometry().bottom(), textBottom);
-    EXPECT_EQ(form.m_postEdit->x(), 8);
+    EXPECT_EQ(widget<QWidget>(form, "composeBar")->width() - widget<QPushButton>(form, "sendButton")->geometry().right(), updateRight);
+    EXPECT_EQ(widget<QWidget>(form, "composeBar")->width() - widget<QLineEdit>(form, "postEdit")->geometry().right(), editRight);
+    EXPECT_EQ(widget<QPushButton>(form, "sendButton")->size(), QSize(45, 53));
+    EXPECT_EQ(widget<QPushButton>(form, "markButtonD")->pos(), markButton);
+    EXPECT_EQ(widget<QWidget>(form, "detailPane")->width() - widget<QLabel>(form, "entryTime")->geometry().right(), dateRight);
+    EXPECT_EQ(widget<QWidget>(form, "detailPane")->height() - widget<EntryTextEdit>(form, "entryText")->geometry().bottom(), textBottom);
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->x(), 8);
 }
 
 TEST_F(MainWindowTest, TabOrderFollowsTheDesign)
@@ -265,23 +266,23 @@ TEST_F(MainWindowTest, TabOrderFollowsTheDesign)
         }
         return false;
     };
-    const std::vector<QWidget *> bottom = {form.m_postEdit, form.m_sendButton, form.m_tagCombo, form.m_addTagButton,
-                                           form.m_markButtonD,    form.m_markButtonB,      form.m_markButtonT,     form.m_markButtonG,
-                                           form.m_markButtonN,    form.m_markButtonP};
+    const std::vector<QWidget *> bottom = {widget<QLineEdit>(form, "postEdit"), widget<QPushButton>(form, "sendButton"), widget<QComboBox>(form, "tagCombo"), widget<QPushButton>(form, "addTagButton"),
+                                           widget<QPushButton>(form, "markButtonD"),    widget<QPushButton>(form, "markButtonB"),      widget<QPushButton>(form, "markButtonT"),     widget<QPushButton>(form, "markButtonG"),
+                                           widget<QPushButton>(form, "markButtonN"),    widget<QPushButton>(form, "markButtonP")};
     for (size_t i = 1; i < bottom.size(); ++i)
         EXPECT_TRUE(reaches(bottom[i - 1], bottom[i])) << bottom[i]->objectName().toStdString();
-    EXPECT_TRUE(reaches(form.m_entryText, form.m_authorName));
+    EXPECT_TRUE(reaches(widget<EntryTextEdit>(form, "entryText"), widget<QLineEdit>(form, "authorName")));
 }
 
 TEST_F(MainWindowTest, SplitterKeepsBothPanesAtLeast82Pixels)
 {
     MainWindow &form = startForm();
-    EXPECT_FALSE(form.m_splitter->childrenCollapsible());
-    EXPECT_EQ(form.m_splitter->orientation(), Qt::Vertical);
-    EXPECT_EQ(form.m_splitter->widget(0), form.m_detailPane);
+    EXPECT_FALSE(widget<QSplitter>(form, "splitter")->childrenCollapsible());
+    EXPECT_EQ(widget<QSplitter>(form, "splitter")->orientation(), Qt::Vertical);
+    EXPECT_EQ(widget<QSplitter>(form, "splitter")->widget(0), widget<QWidget>(form, "detailPane"));
 
     // Drag the handle far up, then far down.
-    QSplitterHandle *handle = form.m_splitter->handle(1);
+    QSplitterHandle *handle = widget<QSplitter>(form, "splitter")->handle(1);
     const QPoint middle = handle->rect().center();
     auto drag = [&](int dy) {
         QTest::mousePress(handle, Qt::LeftButton, {}, middle);
@@ -290,12 +291,12 @@ TEST_F(MainWindowTest, SplitterKeepsBothPanesAtLeast82Pixels)
         QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(0, dy));
     };
     drag(-400);
-    EXPECT_EQ(form.m_detailPane->height(), 82);
+    EXPECT_EQ(widget<QWidget>(form, "detailPane")->height(), 82);
     drag(+800);
-    EXPECT_GE(form.m_detailPane->height(), 82);
-    EXPECT_EQ(form.m_listTabs->height(), 82);
-    form.m_splitter->setSizes({5, 5000});
-    EXPECT_GE(form.m_detailPane->height(), 82);
+    EXPECT_GE(widget<QWidget>(form, "detailPane")->height(), 82);
+    EXPECT_EQ(widget<QTabWidget>(form, "listTabs")->height(), 82);
+    widget<QSplitter>(form, "splitter")->setSizes({5, 5000});
+    EXPECT_GE(widget<QWidget>(form, "detailPane")->height(), 82);
 }
 
 // Every command of the menus is reachable by its shortcut (the actions
@@ -304,9 +305,9 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommand)
 {
     ModalRejecter rejecter;
     MainWindow &form = startForm();
-    giveRows(form.m_timelineView, 3);
-    form.m_timelineView->setFocus();
-    form.m_timelineView->selectRow(1);
+    giveRows(widget<EntryListView>(form, "timelineView"), 3);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
 
     struct KeyRow {
         const char *target;   // the action or menu item that must fire
@@ -314,20 +315,20 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommand)
         QWidget *focus;
     };
     const KeyRow rows[] = {
-        {"replyAction", "Ctrl+T", form.m_timelineView},
-        {"directMessageAction", "Ctrl+D", form.m_timelineView},
-        {"openAuthorHomeAction", "Ctrl+H", form.m_timelineView},
-        {"openSiteAction", "Ctrl+Alt+T", form.m_timelineView},
-        {"findAction", "Ctrl+F", form.m_timelineView},
-        {"refreshAction", "Ctrl+R", form.m_timelineView},
-        {"fetchMessagesAction", "Ctrl+M", form.m_timelineView},
-        {"fetchTagsAction", "Ctrl+G", form.m_timelineView},
-        {"sortAction", "Ctrl+Alt+S", form.m_timelineView},
-        {"clearUnreadAction", "Ctrl+Alt+C", form.m_timelineView},
-        {"preferencesAction", "Ctrl+P", form.m_timelineView},
-        {"goTimelineAction", "Ctrl+Shift+T", form.m_postEdit},
-        {"goMessagesAction", "Ctrl+Shift+M", form.m_postEdit},
-        {"goPostEditAction", "Ctrl+Shift+S", form.m_timelineView},
+        {"replyAction", "Ctrl+T", widget<EntryListView>(form, "timelineView")},
+        {"directMessageAction", "Ctrl+D", widget<EntryListView>(form, "timelineView")},
+        {"openAuthorHomeAction", "Ctrl+H", widget<EntryListView>(form, "timelineView")},
+        {"openSiteAction", "Ctrl+Alt+T", widget<EntryListView>(form, "timelineView")},
+        {"findAction", "Ctrl+F", widget<EntryListView>(form, "timelineView")},
+        {"refreshAction", "Ctrl+R", widget<EntryListView>(form, "timelineView")},
+        {"fetchMessagesAction", "Ctrl+M", widget<EntryListView>(form, "timelineView")},
+        {"fetchTagsAction", "Ctrl+G", widget<EntryListView>(form, "timelineView")},
+        {"sortAction", "Ctrl+Alt+S", widget<EntryListView>(form, "timelineView")},
+        {"clearUnreadAction", "Ctrl+Alt+C", widget<EntryListView>(form, "timelineView")},
+        {"preferencesAction", "Ctrl+P", widget<EntryListView>(form, "timelineView")},
+        {"goTimelineAction", "Ctrl+Shift+T", widget<QLineEdit>(form, "postEdit")},
+        {"goMessagesAction", "Ctrl+Shift+M", widget<QLineEdit>(form, "postEdit")},
+        {"goPostEditAction", "Ctrl+Shift+S", widget<EntryListView>(form, "timelineView")},
     };
     for (const KeyRow &row : rows) {
         SCOPED_TRACE(row.target);
@@ -343,7 +344,7 @@ TEST_F(MainWindowTest, EveryShortcutReachesItsCommand)
         QTest::keySequence(row.focus, keys);
         WAIT_EQ(spy.count(), 1);
         // Back to the timeline page for the next row.
-        form.m_listTabs->setCurrentIndex(0);
+        widget<QTabWidget>(form, "listTabs")->setCurrentIndex(0);
     }
 }
 
@@ -351,18 +352,17 @@ TEST_F(MainWindowTest, MenuItemsBoundToActionsRunTheActionOnlyWhenEnabled)
 {
     MainWindow &form = startForm();
     auto *item = form.findChild<QAction *>(QStringLiteral("actionsMenuOpenSite"));
-    QSignalSpy raderad(form.m_openSiteAction, &QAction::triggered);
+    QSignalSpy raderad(widget<QAction>(form, "openSiteAction"), &QAction::triggered);
     item->trigger();
     EXPECT_EQ(raderad.count(), 1);
 
     // No row selected: reply is disabled, and so is its menu item.
-    form.m_timelineView->setFocus();
-    WAIT_TRUE(form.m_timelineView->hasFocus());
-    form.updateActions();
-    QSignalSpy reply(form.m_replyAction, &QAction::triggered);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    WAIT_TRUE(widget<EntryListView>(form, "timelineView")->hasFocus());
+    QSignalSpy reply(widget<QAction>(form, "replyAction"), &QAction::triggered);
     auto *replyItem = form.findChild<QAction *>(QStringLiteral("contextMenuReply"));
     EXPECT_FALSE(replyItem->isEnabled());
     replyItem->trigger();
-    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+T")));
+    QTest::keySequence(widget<EntryListView>(form, "timelineView"), QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(reply.count(), 0);
 }

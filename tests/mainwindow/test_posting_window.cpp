@@ -1,6 +1,7 @@
 // Posting from the input line against the local service: the counter and
 // its limit under real key presses, what reaches the service, and the input
 // line after a post that succeeds, fails or is overtaken by the user.
+#include "widgetlookup.h"
 #include "test_simwindow_fixture.h"
 
 #include <QLabel>
@@ -36,11 +37,11 @@ TEST_F(PostingWindowTest, CounterLimitBeepAndEnterUnderRealKeys)
     MainWindow &form = startSimForm();
     int beeps = 0;
     form.setBeepHandler([&beeps] { ++beeps; });
-    const QColor windowText = form.m_charCount->palette().color(QPalette::WindowText);
+    const QColor windowText = widget<QLabel>(form, "charCount")->palette().color(QPalette::WindowText);
     const QColor red(255, 0, 0);
-    form.m_postEdit->setFocus();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
-    form.m_postEdit->setText(QString(199, QChar(u'あ')));
+    widget<QLineEdit>(form, "postEdit")->setFocus();
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    widget<QLineEdit>(form, "postEdit")->setText(QString(199, QChar(u'あ')));
 
     struct Step {
         const char *what;
@@ -50,23 +51,23 @@ TEST_F(PostingWindowTest, CounterLimitBeepAndEnterUnderRealKeys)
         int beeps;
     };
     const Step steps[] = {
-        {"200th character", [&] { typeText(form.m_postEdit, QStringLiteral("あ")); }, "200", false, 0},
-        {"201st character", [&] { typeText(form.m_postEdit, QStringLiteral("い")); }, "201", true, 1},
-        {"every change above beeps", [&] { typeText(form.m_postEdit, QStringLiteral("x")); }, "202", true, 2},
-        {"Enter above the limit", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Return); }, "202", true, 2},
-        {"back to 201", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Backspace); }, "201", true, 3},
-        {"back to 200", [&] { QTest::keyClick(form.m_postEdit, Qt::Key_Backspace); }, "200", false, 3},
+        {"200th character", [&] { typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral("あ")); }, "200", false, 0},
+        {"201st character", [&] { typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral("い")); }, "201", true, 1},
+        {"every change above beeps", [&] { typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral("x")); }, "202", true, 2},
+        {"Enter above the limit", [&] { QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return); }, "202", true, 2},
+        {"back to 201", [&] { QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Backspace); }, "201", true, 3},
+        {"back to 200", [&] { QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Backspace); }, "200", false, 3},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.doValue();
-        EXPECT_EQ(form.m_charCount->text(), QString::fromLatin1(step.Counter));
-        EXPECT_EQ(form.m_charCount->palette().color(QPalette::WindowText), step.over ? red : windowText);
+        EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QString::fromLatin1(step.Counter));
+        EXPECT_EQ(widget<QLabel>(form, "charCount")->palette().color(QPalette::WindowText), step.over ? red : windowText);
         EXPECT_EQ(beeps, step.beeps);
-        EXPECT_EQ(form.m_sendButton->isEnabled(), !step.over);
+        EXPECT_EQ(widget<QPushButton>(form, "sendButton")->isEnabled(), !step.over);
     }
     // Enter inserted nothing and sent nothing.
-    EXPECT_EQ(form.m_postEdit->text(), QString(199, QChar(u'あ')) + QStringLiteral("あ"));
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QString(199, QChar(u'あ')) + QStringLiteral("あ"));
     EXPECT_TRUE(statuses.isEmpty());
     EXPECT_TRUE(postBodies().isEmpty());
 }
@@ -76,16 +77,16 @@ TEST_F(PostingWindowTest, CounterLimitBeepAndEnterUnderRealKeys)
 TEST_F(PostingWindowTest, EnterSendsTheTypedTextAsUtf8WithTheSignature)
 {
     MainWindow &form = startSimForm();
-    form.m_postEdit->setFocus();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
-    typeText(form.m_postEdit, QStringLiteral("語😀 a"));
-    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("5"));
+    widget<QLineEdit>(form, "postEdit")->setFocus();
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral("語😀 a"));
+    EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QStringLiteral("5"));
 
-    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
     // Under way: the input side is blocked.
-    EXPECT_FALSE(form.m_postEdit->isEnabled());
-    EXPECT_FALSE(form.m_sendButton->isEnabled());
-    EXPECT_FALSE(form.m_addTagButton->isEnabled());
+    EXPECT_FALSE(widget<QLineEdit>(form, "postEdit")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(form, "sendButton")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(form, "addTagButton")->isEnabled());
     EXPECT_EQ(statuses.value(0), QStringLiteral("ステータス送信中..."));
     waitForPostDone();
 
@@ -94,29 +95,29 @@ TEST_F(PostingWindowTest, EnterSendsTheTypedTextAsUtf8WithTheSignature)
     EXPECT_EQ(postBodies().at(0), QByteArray("text=%E8%AA%9E%F0%9F%98%80%20a%20%2AWr%2A"));
     ASSERT_EQ(m_sim->posts().size(), 1);
     EXPECT_EQ(m_sim->posts().at(0).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("語😀 a *Wr*"));
-    EXPECT_TRUE(form.m_postEdit->text().isEmpty());
-    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("0"));
-    EXPECT_TRUE(form.m_postEdit->isEnabled());
-    EXPECT_TRUE(form.m_sendButton->isEnabled());
-    EXPECT_TRUE(form.m_addTagButton->isEnabled());
-    WAIT_TRUE(form.m_postEdit->hasFocus());
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->text().isEmpty());
+    EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(form, "sendButton")->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(form, "addTagButton")->isEnabled());
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
 }
 
 TEST_F(PostingWindowTest, AFailedPostKeepsTheTextAndEnablesTheControls)
 {
     MainWindow &form = startSimForm();
     ASSERT_TRUE(m_sim->setFault(QStringLiteral("500"), QStringLiteral("/new.asp")));
-    form.m_postEdit->setText(QStringLiteral("あいう"));
-    QTest::mouseClick(form.m_sendButton, Qt::LeftButton);
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("あいう"));
+    QTest::mouseClick(widget<QPushButton>(form, "sendButton"), Qt::LeftButton);
     waitForPostDone();
 
     EXPECT_EQ(statuses, QStringList({QStringLiteral("ステータス送信中..."), QStringLiteral("ステータス送信エラー")}));
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("あいう"));
-    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("3"));
-    EXPECT_TRUE(form.m_postEdit->isEnabled());
-    EXPECT_TRUE(form.m_sendButton->isEnabled());
-    EXPECT_TRUE(form.m_addTagButton->isEnabled());
-    WAIT_TRUE(form.m_postEdit->hasFocus());
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("あいう"));
+    EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QStringLiteral("3"));
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(form, "sendButton")->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(form, "addTagButton")->isEnabled());
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
     EXPECT_EQ(postBodies().size(), 1);
 }
 
@@ -139,22 +140,22 @@ TEST_F(PostingWindowTest, TextChangedDuringThePostIsKept)
         m_sim->reset();
         statuses.clear();
         form.settings().setEnableUpdateBlock(c.updateBlock);
-        form.m_postEdit->setFocus();
-        WAIT_TRUE(form.m_postEdit->hasFocus());
-        form.m_postEdit->setText(QStringLiteral("hello"));
-        QTest::keyClick(form.m_postEdit, Qt::Key_Return);
-        EXPECT_EQ(form.m_postEdit->isEnabled(), !c.updateBlock);
+        widget<QLineEdit>(form, "postEdit")->setFocus();
+        WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+        widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("hello"));
+        QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
+        EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->isEnabled(), !c.updateBlock);
         // The completion cannot come before the event loop runs again.
         if (c.updateBlock)
-            QTest::mouseClick(form.m_markButtonG, Qt::LeftButton);
+            QTest::mouseClick(widget<QPushButton>(form, "markButtonG"), Qt::LeftButton);
         else
-            typeText(form.m_postEdit, QStringLiteral(" world"));
+            typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral(" world"));
         waitForPostDone();
 
         EXPECT_TRUE(sawStatus(QStringLiteral("ステータス送信終了")));
         EXPECT_EQ(postBodies(), QList<QByteArray>{"text=hello%20%2AWr%2A"});
-        EXPECT_EQ(form.m_postEdit->text(), c.expected);
-        EXPECT_TRUE(form.m_postEdit->isEnabled());
+        EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), c.expected);
+        EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->isEnabled());
     }
 }
 
@@ -162,16 +163,16 @@ TEST_F(PostingWindowTest, WithoutCredentialsNothingIsSentNorBlocked)
 {
     MainWindow &form = startSimForm();
     form.settings().setPassword(QString());
-    form.m_postEdit->setFocus();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
-    form.m_postEdit->setText(QStringLiteral("hello"));
-    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
-    EXPECT_TRUE(form.m_postEdit->isEnabled());
-    EXPECT_TRUE(form.m_sendButton->isEnabled());
+    widget<QLineEdit>(form, "postEdit")->setFocus();
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("hello"));
+    QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->isEnabled());
+    EXPECT_TRUE(widget<QPushButton>(form, "sendButton")->isEnabled());
     EXPECT_TRUE(statuses.isEmpty());
     QTest::qWait(200);
     EXPECT_TRUE(postBodies().isEmpty());
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("hello"));
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("hello"));
 }
 
 // Each mark goes in front, however often it is pressed; the caret keeps its
@@ -183,38 +184,38 @@ TEST_F(PostingWindowTest, TagMarksPutTheirTextInFront)
         QPushButton *button;
         const char *mark;
     } rows[] = {
-        {form.m_markButtonD, "/D @ "}, {form.m_markButtonB, "/B http:// "}, {form.m_markButtonT, "/T 0000 "},
-        {form.m_markButtonG, "/G "},   {form.m_markButtonN, "/N "},         {form.m_markButtonP, "/P "},
+        {widget<QPushButton>(form, "markButtonD"), "/D @ "}, {widget<QPushButton>(form, "markButtonB"), "/B http:// "}, {widget<QPushButton>(form, "markButtonT"), "/T 0000 "},
+        {widget<QPushButton>(form, "markButtonG"), "/G "},   {widget<QPushButton>(form, "markButtonN"), "/N "},         {widget<QPushButton>(form, "markButtonP"), "/P "},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.mark);
-        form.m_postEdit->setText(QStringLiteral("abc"));
-        form.m_postEdit->setCursorPosition(1);
+        widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("abc"));
+        widget<QLineEdit>(form, "postEdit")->setCursorPosition(1);
         QTest::mouseClick(row.button, Qt::LeftButton);
-        EXPECT_EQ(form.m_postEdit->text(), QString::fromLatin1(row.mark) + QStringLiteral("abc"));
-        EXPECT_EQ(form.m_postEdit->cursorPosition(), 1);
+        EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QString::fromLatin1(row.mark) + QStringLiteral("abc"));
+        EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), 1);
         EXPECT_TRUE(row.button->hasFocus());
     }
-    form.m_postEdit->setText(QStringLiteral("abc"));
-    QTest::mouseClick(form.m_markButtonB, Qt::LeftButton);
-    QTest::mouseClick(form.m_markButtonB, Qt::LeftButton);
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/B http:// /B http:// abc"));
-    EXPECT_EQ(form.m_charCount->text(), QStringLiteral("25"));
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("abc"));
+    QTest::mouseClick(widget<QPushButton>(form, "markButtonB"), Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(form, "markButtonB"), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("/B http:// /B http:// abc"));
+    EXPECT_EQ(widget<QLabel>(form, "charCount")->text(), QStringLiteral("25"));
 }
 
 TEST_F(PostingWindowTest, EnterInAnEmptyInputRefreshesLikeUpdate)
 {
     MainWindow &form = startSimForm();
     m_sim->reset();
-    form.m_postEdit->setFocus();
-    WAIT_TRUE(form.m_postEdit->hasFocus());
-    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    widget<QLineEdit>(form, "postEdit")->setFocus();
+    WAIT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
     EXPECT_EQ(statuses.value(0), QStringLiteral("フレンド・タイムライン取得中..."));
     // The timeline, then the direct messages after it.
     WAIT_EQ(countRequests(QStringLiteral("/direct_msg.asp?cnt=40")), 1);
     EXPECT_EQ(requestLines().value(0), QStringLiteral("GET /friends_msg.asp?cnt=40 HTTP/1.1"));
     EXPECT_TRUE(postBodies().isEmpty());
-    EXPECT_TRUE(form.m_postEdit->text().isEmpty());
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->text().isEmpty());
 }
 
 // A reply typed after the reply command goes out with "remsgid" and comes
@@ -224,20 +225,20 @@ TEST_F(PostingWindowTest, AReplyArrivesAsSuchAndComesBackInTheTimeline)
 {
     MainWindow &form = startSimForm();
     int row = 0;
-    while (row < form.m_timelineModel->count() && form.m_timelineModel->item(row).authorId == QLatin1String("wren"))
+    while (row < widget<TimelineModel>(form, "timelineModel")->count() && widget<TimelineModel>(form, "timelineModel")->item(row).authorId == QLatin1String("wren"))
         ++row;
-    ASSERT_LT(row, form.m_timelineModel->count());
-    const TimelineEntry entry = form.m_timelineModel->item(row);
-    form.m_timelineView->setFocus();
-    WAIT_TRUE(form.m_timelineView->hasFocus());
-    form.m_timelineView->selectRow(row);
-    QTest::keySequence(form.m_timelineView, QKeySequence(QStringLiteral("Ctrl+T")));
-    ASSERT_EQ(form.m_postEdit->text(), QLatin1Char('@') + entry.authorId + QLatin1Char(' '));
-    ASSERT_TRUE(form.m_postEdit->hasFocus());
+    ASSERT_LT(row, widget<TimelineModel>(form, "timelineModel")->count());
+    const TimelineEntry entry = widget<TimelineModel>(form, "timelineModel")->item(row);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    WAIT_TRUE(widget<EntryListView>(form, "timelineView")->hasFocus());
+    widget<EntryListView>(form, "timelineView")->selectRow(row);
+    QTest::keySequence(widget<EntryListView>(form, "timelineView"), QKeySequence(QStringLiteral("Ctrl+T")));
+    ASSERT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QLatin1Char('@') + entry.authorId + QLatin1Char(' '));
+    ASSERT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
 
     m_sim->reset();
-    typeText(form.m_postEdit, QStringLiteral("了解です"));
-    QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+    typeText(widget<QLineEdit>(form, "postEdit"), QStringLiteral("了解です"));
+    QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
     waitForPostDone();
     const QString sent = QLatin1Char('@') + entry.authorId + QStringLiteral(" 了解です");
     ASSERT_EQ(postBodies().size(), 1);
@@ -248,9 +249,9 @@ TEST_F(PostingWindowTest, AReplyArrivesAsSuchAndComesBackInTheTimeline)
     EXPECT_EQ(m_sim->posts().at(0).toObject().value(QStringLiteral("remsgid")).toString(), entry.id);
 
     auto listed = [&form] {
-        for (int i = 0; i < form.m_timelineModel->count(); ++i)
-            if (form.m_timelineModel->item(i).authorId == QLatin1String("wren") &&
-                form.m_timelineModel->searchText(i).contains(QStringLiteral("了解です")))
+        for (int i = 0; i < widget<TimelineModel>(form, "timelineModel")->count(); ++i)
+            if (widget<TimelineModel>(form, "timelineModel")->item(i).authorId == QLatin1String("wren") &&
+                widget<TimelineModel>(form, "timelineModel")->searchText(i).contains(QStringLiteral("了解です")))
                 return true;
         return false;
     };
@@ -261,8 +262,8 @@ TEST_F(PostingWindowTest, AReplyArrivesAsSuchAndComesBackInTheTimeline)
 
     for (const QString &text : {QStringLiteral("plain"), sent}) {
         statuses.clear();
-        form.m_postEdit->setText(text);
-        QTest::keyClick(form.m_postEdit, Qt::Key_Return);
+        widget<QLineEdit>(form, "postEdit")->setText(text);
+        QTest::keyClick(widget<QLineEdit>(form, "postEdit"), Qt::Key_Return);
         waitForPostDone();
     }
     ASSERT_EQ(postBodies().size(), 3);

@@ -1,5 +1,6 @@
 // The user's tags fetched from the local service into the chooser and added
 // to the input line, and the find dialog walking the active page's list.
+#include "widgetlookup.h"
 #include "test_simwindow_fixture.h"
 
 #include <QCheckBox>
@@ -35,34 +36,34 @@ TEST_F(TagsWindowTest, TagsArriveFirstChosenAndAreAddedOnce)
     MainWindow &form = startSimForm();
     const QStringList tags = {QStringLiteral("日記"), QStringLiteral("仕事"), QStringLiteral("Wrenlet")};
     EXPECT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    EXPECT_EQ(items(form.m_tagCombo), tags);
-    EXPECT_EQ(form.m_tagCombo->currentIndex(), 0);
+    EXPECT_EQ(items(widget<QComboBox>(form, "tagCombo")), tags);
+    EXPECT_EQ(widget<QComboBox>(form, "tagCombo")->currentIndex(), 0);
 
     // Every fetch chooses the first tag again.
-    form.m_tagCombo->setCurrentIndex(1);
+    widget<QComboBox>(form, "tagCombo")->setCurrentIndex(1);
     EXPECT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    EXPECT_EQ(form.m_tagCombo->currentText(), QStringLiteral("日記"));
+    EXPECT_EQ(widget<QComboBox>(form, "tagCombo")->currentText(), QStringLiteral("日記"));
 
-    form.m_postEdit->setText(QStringLiteral("abc"));
-    form.m_postEdit->setCursorPosition(1);
-    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
-    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("abc[日記]"));
-    EXPECT_EQ(form.m_postEdit->cursorPosition(), 1);
-    EXPECT_TRUE(form.m_addTagButton->hasFocus());
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("abc"));
+    widget<QLineEdit>(form, "postEdit")->setCursorPosition(1);
+    QTest::mouseClick(widget<QPushButton>(form, "addTagButton"), Qt::LeftButton);
+    QTest::mouseClick(widget<QPushButton>(form, "addTagButton"), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("abc[日記]"));
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), 1);
+    EXPECT_TRUE(widget<QPushButton>(form, "addTagButton")->hasFocus());
 
     // Without tags "タグ追加" does nothing.
-    form.setTagList(QString());
-    EXPECT_EQ(form.m_tagCombo->count(), 0);
-    QTest::mouseClick(form.m_addTagButton, Qt::LeftButton);
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("abc[日記]"));
+    widget<QComboBox>(form, "tagCombo")->clear();
+    EXPECT_EQ(widget<QComboBox>(form, "tagCombo")->count(), 0);
+    QTest::mouseClick(widget<QPushButton>(form, "addTagButton"), Qt::LeftButton);
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("abc[日記]"));
 }
 
 TEST_F(TagsWindowTest, AFailedFetchKeepsTheTags)
 {
     MainWindow &form = startSimForm();
     ASSERT_EQ(fetchTags(form), QStringLiteral("ユーザ情報取得終了"));
-    form.m_tagCombo->setCurrentIndex(2);
+    widget<QComboBox>(form, "tagCombo")->setCurrentIndex(2);
     const struct {
         const char *fault;
         const char *status;
@@ -74,8 +75,8 @@ TEST_F(TagsWindowTest, AFailedFetchKeepsTheTags)
         SCOPED_TRACE(c.fault);
         ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(c.fault), QStringLiteral("/show.asp")));
         EXPECT_EQ(fetchTags(form), QString::fromUtf8(c.status));
-        EXPECT_EQ(form.m_tagCombo->count(), 3);
-        EXPECT_EQ(form.m_tagCombo->currentText(), QStringLiteral("Wrenlet"));
+        EXPECT_EQ(widget<QComboBox>(form, "tagCombo")->count(), 3);
+        EXPECT_EQ(widget<QComboBox>(form, "tagCombo")->currentText(), QStringLiteral("Wrenlet"));
     }
 }
 
@@ -102,7 +103,7 @@ protected:
             item.modified = 45000.0 - double(i) / 1440;
             batch.add(item);
         }
-        form.m_timelineModel->merge(batch, MergeSettings(), MergeContext());
+        widget<TimelineModel>(form, "timelineModel")->merge(batch, MergeSettings(), MergeContext());
     }
 
     static void fillMessages(MainWindow &form, const QList<Row> &rows)
@@ -117,13 +118,13 @@ protected:
             item.modified = 45000.0 - double(i) / 1440;
             batch.add(item);
         }
-        form.m_messagesModel->merge(batch, MergeSettings(), MergeContext());
+        widget<MessagesModel>(form, "messagesModel")->merge(batch, MergeSettings(), MergeContext());
     }
 
     // The dialog's controls, set as the user would, then "次を検索".
     static void findNext(MainWindow &form, const QString &text, bool down, bool matchCase)
     {
-        FindDialog *dialog = form.m_findDialog;
+        FindDialog *dialog = widget<FindDialog>(form, "findDialog");
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit *>(QStringLiteral("findTextEdit"))->setText(text);
         dialog->findChild<QRadioButton *>(down ? QStringLiteral("downRadio") : QStringLiteral("upRadio"))
@@ -141,16 +142,16 @@ TEST_F(SearchWindowTest, FindWalksTheSelectedListAndStopsAtItsEnds)
                        {QStringLiteral("Bob"), QStringLiteral("good night")},
                        {QStringLiteral("鈴木一郎"), QStringLiteral("野球の試合")},
                        {QStringLiteral("Carol"), QStringLiteral("see you")}});
-    ASSERT_EQ(form.m_timelineModel->count(), 5);
+    ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->count(), 5);
 
     // No selected row: no dialog.
-    form.find();
-    EXPECT_TRUE(form.m_findDialog == nullptr || !form.m_findDialog->isVisible());
-    form.m_timelineView->selectRow(0);
-    form.find();
-    ASSERT_NE(form.m_findDialog, nullptr);
-    EXPECT_TRUE(form.m_findDialog->isVisible());
-    EXPECT_FALSE(form.m_findDialog->isModal());
+    trigger(form, "findAction");
+    EXPECT_TRUE(widget<FindDialog>(form, "findDialog") == nullptr || !widget<FindDialog>(form, "findDialog")->isVisible());
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
+    trigger(form, "findAction");
+    ASSERT_NE(widget<FindDialog>(form, "findDialog"), nullptr);
+    EXPECT_TRUE(widget<FindDialog>(form, "findDialog")->isVisible());
+    EXPECT_FALSE(widget<FindDialog>(form, "findDialog")->isModal());
 
     struct Case {
         const char *what;
@@ -174,10 +175,10 @@ TEST_F(SearchWindowTest, FindWalksTheSelectedListAndStopsAtItsEnds)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        form.m_timelineView->selectRow(c.selected);
-        QSignalSpy selectItem(form.m_timelineView, &EntryListView::selectItem);
+        widget<EntryListView>(form, "timelineView")->selectRow(c.selected);
+        QSignalSpy selectItem(widget<EntryListView>(form, "timelineView"), &EntryListView::rowSelectionChanged);
         findNext(form, QString::fromUtf8(c.text), c.down, c.matchCase);
-        EXPECT_EQ(form.m_timelineView->selectedRow(), c.expected);
+        EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), c.expected);
         // A found row runs the selection handler; nothing found, nothing runs.
         const bool found = c.expected != c.selected;
         if (found)
@@ -194,13 +195,13 @@ TEST_F(SearchWindowTest, TheFoundRowIsScrolledIntoView)
     for (int i = 0; i < 200; ++i)
         rows.append({QStringLiteral("author%1").arg(i), i == 150 ? QStringLiteral("needle") : QStringLiteral("hay")});
     fillMessages(form, rows);
-    form.goToMessages();
-    ASSERT_EQ(form.m_messagesView->selectedRow(), 0);
-    form.find();
+    trigger(form, "goMessagesAction");
+    ASSERT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), 0);
+    trigger(form, "findAction");
     findNext(form, QStringLiteral("NEEDLE"), true, false);
-    ASSERT_EQ(form.m_messagesView->selectedRow(), 150);
-    const QRect rect = form.m_messagesView->visualRect(form.m_messagesModel->index(150, 0));
-    EXPECT_TRUE(form.m_messagesView->viewport()->rect().intersects(rect));
+    ASSERT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), 150);
+    const QRect rect = widget<EntryListView>(form, "messagesView")->visualRect(widget<MessagesModel>(form, "messagesModel")->index(150, 0));
+    EXPECT_TRUE(widget<EntryListView>(form, "messagesView")->viewport()->rect().intersects(rect));
 }
 
 TEST_F(SearchWindowTest, APageSwitchWhileTheDialogIsOpenSearchesTheOtherList)
@@ -211,15 +212,15 @@ TEST_F(SearchWindowTest, APageSwitchWhileTheDialogIsOpenSearchesTheOtherList)
     fillMessages(form, {{QStringLiteral("Carol"), QStringLiteral("tea")},
                         {QStringLiteral("Dave"), QStringLiteral("coffee")},
                         {QStringLiteral("Erin"), QStringLiteral("tea")}});
-    form.goToTimeline();
-    ASSERT_EQ(form.m_timelineView->selectedRow(), 0);
-    form.find();
+    trigger(form, "goTimelineAction");
+    ASSERT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 0);
+    trigger(form, "findAction");
     findNext(form, QStringLiteral("tea"), true, false);
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 1);
 
-    form.goToMessages();
-    ASSERT_TRUE(form.m_findDialog->isVisible());
+    trigger(form, "goMessagesAction");
+    ASSERT_TRUE(widget<FindDialog>(form, "findDialog")->isVisible());
     findNext(form, QStringLiteral("tea"), true, false);
-    EXPECT_EQ(form.m_messagesView->selectedRow(), 2);
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
+    EXPECT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), 2);
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 1);
 }

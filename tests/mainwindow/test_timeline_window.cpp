@@ -1,6 +1,7 @@
 // The timeline in the real window against the local service: the refresh
 // cycle and its notices, the detail pane, the item actions and the list's
 // double click.
+#include "widgetlookup.h"
 #include "test_mainwindow_fixture.h"
 
 #include "simprocess.h"
@@ -96,7 +97,7 @@ protected:
         m_window->setUrlOpener([this](const QString &url) { opened << url; });
         m_window->start();
         // Only the test starts fetches.
-        m_window->m_refreshTimer->stop();
+        widget<QTimer>(*m_window, "refreshTimer")->stop();
         m_window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -111,24 +112,24 @@ protected:
 
     void reload()
     {
-        m_window->reloadTimeline();
+        trigger(*m_window, "refreshAction");
         ASSERT_TRUE(settle());
     }
 
     QString timelineCaption() const
     {
-        return m_window->m_listTabs->tabText(m_window->m_listTabs->indexOf(m_window->m_timelinePage));
+        return widget<QTabWidget>(*m_window, "listTabs")->tabText(widget<QTabWidget>(*m_window, "listTabs")->indexOf(widget<QWidget>(*m_window, "timelinePage")));
     }
 
     int rowOfId(const QString &id) const
     {
-        for (int row = 0; row < m_window->m_timelineModel->count(); ++row)
-            if (m_window->m_timelineModel->item(row).id == id)
+        for (int row = 0; row < widget<TimelineModel>(*m_window, "timelineModel")->count(); ++row)
+            if (widget<TimelineModel>(*m_window, "timelineModel")->item(row).id == id)
                 return row;
         return -1;
     }
 
-    QImage icon() const { return m_window->m_authorIcon->pixmap().toImage(); }
+    QImage icon() const { return widget<QLabel>(*m_window, "authorIcon")->pixmap().toImage(); }
 
     // Puts hand-made entries on top of the timeline, as a fetch would.
     void mergeTimeline(const std::vector<TimelineEntry> &items)
@@ -141,7 +142,7 @@ protected:
         settings.enableSort = false;
         MergeContext context;
         context.newestTime = m_window->newestTimelineTime();
-        m_window->m_timelineModel->merge(batch, settings, context);
+        widget<TimelineModel>(*m_window, "timelineModel")->merge(batch, settings, context);
     }
 
     static inline SimProcess *m_sim = nullptr;
@@ -160,17 +161,17 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
     MainWindow &form = start();
 
     // Start-up: the first 40 entries, no unread marks, no notices, row 0 shown.
-    WAIT_LONG(form.m_timelineModel->count() == 40);
+    WAIT_LONG(widget<TimelineModel>(form, "timelineModel")->count() == 40);
     ASSERT_TRUE(settle());
     for (int row = 0; row < 40; ++row)
-        EXPECT_EQ(form.m_timelineModel->state(row), firstFillState(form.m_timelineModel->item(row))) << row;
+        EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(row), firstFillState(widget<TimelineModel>(form, "timelineModel")->item(row))) << row;
     EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン"));
     EXPECT_TRUE(tray.balloons.isEmpty());
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
-    ASSERT_EQ(form.m_timelineModel->item(0).id, topId);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
-    EXPECT_EQ(form.m_entryText->detailText(), linkText);
-    EXPECT_EQ(form.newestTimelineTime(), form.m_timelineModel->item(0).modified);
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 0);
+    ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->item(0).id, topId);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(widget<EntryTextEdit>(form, "entryText")->detailText(), linkText);
+    EXPECT_EQ(form.newestTimelineTime(), widget<TimelineModel>(form, "timelineModel")->item(0).modified);
 
     // Three new entries: on top, marked, noticed; the selection stays on
     // its entry, now below them.
@@ -180,13 +181,13 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
         m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("takeshi"), QStringLiteral("三つ目")),
     };
     reload();
-    ASSERT_EQ(form.m_timelineModel->count(), 43);
+    ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->count(), 43);
     EXPECT_EQ(form.statusText(), QStringLiteral("フレンド・タイムライン取得終了"));
     QStringList topIds;
     for (int row = 0; row < 3; ++row) {
-        const TimelineEntry &item = form.m_timelineModel->item(row);
+        const TimelineEntry &item = widget<TimelineModel>(form, "timelineModel")->item(row);
         topIds << item.id;
-        EXPECT_EQ(form.m_timelineModel->state(row), item.authorId == QStringLiteral("yuki") ? StateIndexReplyToMe
+        EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(row), item.authorId == QStringLiteral("yuki") ? StateIndexReplyToMe
                                                                                           : StateIndexUnread);
     }
     topIds.sort();
@@ -200,9 +201,9 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
     EXPECT_EQ(tray.balloons[0].text.count(QStringLiteral("\r\n")), 3);
     EXPECT_TRUE(tray.balloons[0].text.contains(QStringLiteral("鈴木一郎 : 一つ目\r\n")));
     EXPECT_TRUE(tray.balloons[0].text.contains(QStringLiteral("田中ゆき : >wren 二つ目\r\n")));
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 3);
-    EXPECT_EQ(form.m_timelineModel->item(3).id, topId);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 3);
+    EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->item(3).id, topId);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
 
     // A failed request or parse changes nothing but the status text.
     const struct {
@@ -224,9 +225,9 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
         m_sim->addExactEntry(later);
         reload();
         EXPECT_EQ(form.statusText(), fault.status);
-        EXPECT_EQ(form.m_timelineModel->count(), 43);
+        EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->count(), 43);
         EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン(*)"));
-        EXPECT_EQ(form.m_timelineModel->state(0) + form.m_timelineModel->state(1) + form.m_timelineModel->state(2),
+        EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(0) + widget<TimelineModel>(form, "timelineModel")->state(1) + widget<TimelineModel>(form, "timelineModel")->state(2),
                   StateIndexUnread + StateIndexUnread + StateIndexReplyToMe);
         m_sim->reset();
     }
@@ -234,29 +235,29 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
     // The two held-back entries arrive; the older unread marks go (the
     // unread manager is off). A fetch without news clears the "(*)".
     reload();
-    ASSERT_EQ(form.m_timelineModel->count(), 45);
+    ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->count(), 45);
     int unread = 0;
     for (int row = 0; row < 45; ++row)
-        unread += form.m_timelineModel->state(row) == StateIndexUnread;
+        unread += widget<TimelineModel>(form, "timelineModel")->state(row) == StateIndexUnread;
     EXPECT_EQ(unread, 2);
     EXPECT_EQ(tray.balloons.size(), 2);
     reload();
-    EXPECT_EQ(form.m_timelineModel->count(), 45);
+    EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->count(), 45);
     EXPECT_EQ(timelineCaption(), QStringLiteral("タイムライン"));
     EXPECT_EQ(tray.balloons.size(), 2);
 
     // "Nマークをクリア": unread marks go, the others stay.
-    form.clearUnread();
+    trigger(form, "clearUnreadAction");
     for (int row = 0; row < 45; ++row)
-        EXPECT_NE(form.m_timelineModel->state(row), StateIndexUnread) << row;
-    EXPECT_EQ(form.m_timelineModel->state(rowOfId(added[1])), StateIndexReplyToMe);
+        EXPECT_NE(widget<TimelineModel>(form, "timelineModel")->state(row), StateIndexUnread) << row;
+    EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(rowOfId(added[1])), StateIndexReplyToMe);
 
     // "取得時に並べ替えを行う" toggles the setting with its check mark.
     ASSERT_TRUE(form.settings().enableSort());
-    form.m_sortAction->trigger();
-    EXPECT_FALSE(form.m_sortAction->isChecked());
+    widget<QAction>(form, "sortAction")->trigger();
+    EXPECT_FALSE(widget<QAction>(form, "sortAction")->isChecked());
     EXPECT_FALSE(form.settings().enableSort());
-    form.m_sortAction->trigger();
+    widget<QAction>(form, "sortAction")->trigger();
     EXPECT_TRUE(form.settings().enableSort());
 }
 
@@ -276,37 +277,37 @@ TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
         QStringLiteral("2024-05-01T10:00:00+09:00"));
     add(QStringLiteral("ichiro"), QStringLiteral("ふつうの文"), QStringLiteral("2024-05-01T11:30:15+09:00"));
     MainWindow &form = start();
-    WAIT_LONG(form.m_timelineModel->count() == 3);
+    WAIT_LONG(widget<TimelineModel>(form, "timelineModel")->count() == 3);
     ASSERT_TRUE(settle());
-    auto item = [&form](int row) -> const TimelineEntry & { return form.m_timelineModel->item(row); };
+    auto item = [&form](int row) -> const TimelineEntry & { return widget<TimelineModel>(form, "timelineModel")->item(row); };
     ASSERT_EQ(item(0).authorId, QStringLiteral("ichiro"));
 
     // Row 0 after the first fetch, with its icon.
-    EXPECT_EQ(form.m_timelineView->selectedRow(), 0);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 0);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("鈴木一郎(ichiro)"));
     WAIT_LONG(icon().size() == QSize(75, 75));
     const QImage ichiroIcon = icon();
 
     // From row 0 to row 1: the row losing the selection first, then the
     // new one, which the pane ends on.
-    QSignalSpy notified(form.m_timelineView, &EntryListView::selectItem);
-    form.m_timelineView->selectRow(1);
+    QSignalSpy notified(widget<EntryListView>(form, "timelineView"), &EntryListView::rowSelectionChanged);
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
     ASSERT_EQ(notified.size(), 2);
     EXPECT_EQ(notified[0], (QVariantList{0, false}));
     EXPECT_EQ(notified[1], (QVariantList{1, true}));
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
-    EXPECT_EQ(form.m_entryText->detailText(), QStringLiteral("見て http://example.com/a+b です"));
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
+    EXPECT_EQ(widget<EntryTextEdit>(form, "entryText")->detailText(), QStringLiteral("見て http://example.com/a+b です"));
     QString when;
     ASSERT_TRUE(formatEntryDateTime(item(1).modified, QLocale(), when));
-    EXPECT_EQ(form.m_entryTime->text(), when);
-    EXPECT_TRUE(form.m_entryTime->isVisible());
+    EXPECT_EQ(widget<QLabel>(form, "entryTime")->text(), when);
+    EXPECT_TRUE(widget<QLabel>(form, "entryTime")->isVisible());
     // The name's text stops before the time's text begins.
-    EXPECT_LT(form.m_authorName->geometry().right() - form.m_authorName->textMargins().right(),
-              form.m_entryTime->geometry().right() -
-                  form.m_entryTime->fontMetrics().horizontalAdvance(when));
+    EXPECT_LT(widget<QLineEdit>(form, "authorName")->geometry().right() - widget<QLineEdit>(form, "authorName")->textMargins().right(),
+              widget<QLabel>(form, "entryTime")->geometry().right() -
+                  widget<QLabel>(form, "entryTime")->fontMetrics().horizontalAdvance(when));
     // The link is coloured up to the plus sign.
     auto formatAt = [&form](int position) {
-        QTextCursor cursor(form.m_entryText->document());
+        QTextCursor cursor(widget<EntryTextEdit>(form, "entryText")->document());
         cursor.setPosition(position);
         return cursor.charFormat();
     };
@@ -319,23 +320,23 @@ TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
 
     // A double click on the link hands it to the desktop.
     {
-        QTextCursor cursor(form.m_entryText->document());
+        QTextCursor cursor(widget<EntryTextEdit>(form, "entryText")->document());
         cursor.setPosition(10);
-        const QPoint pos = form.m_entryText->cursorRect(cursor).center();
-        QTest::mouseDClick(form.m_entryText->viewport(), Qt::LeftButton, {}, pos);
+        const QPoint pos = widget<EntryTextEdit>(form, "entryText")->cursorRect(cursor).center();
+        QTest::mouseDClick(widget<EntryTextEdit>(form, "entryText")->viewport(), Qt::LeftButton, {}, pos);
         EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.com/a")});
-        EXPECT_EQ(form.m_entryText->textCursor().position(), 3);
-        EXPECT_FALSE(form.m_entryText->textCursor().hasSelection());
+        EXPECT_EQ(widget<EntryTextEdit>(form, "entryText")->textCursor().position(), 3);
+        EXPECT_FALSE(widget<EntryTextEdit>(form, "entryText")->textCursor().hasSelection());
     }
 
     // Clearing the selection leaves the row in the pane.
-    form.m_timelineView->clearSelection();
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    widget<EntryListView>(form, "timelineView")->clearSelection();
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
 
     // Midnight: the date alone.
-    form.m_timelineView->selectRow(2);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("ミソサザイ(wren)"));
-    EXPECT_EQ(form.m_entryTime->text(), QLocale().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
+    widget<EntryListView>(form, "timelineView")->selectRow(2);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("ミソサザイ(wren)"));
+    EXPECT_EQ(widget<QLabel>(form, "entryTime")->text(), QLocale().toString(QDate(2024, 5, 1), QLocale::ShortFormat));
 
     // A row without icon address keeps the icon on view; a time that
     // cannot be shown hides the label; the unread mark stays while the
@@ -346,99 +347,99 @@ TEST_F(TimelineWindowTest, SelectionFillsTheDetailPane)
     plain.authorName = QStringLiteral("名無し");
     plain.memo = QStringLiteral("アイコンなし");
     plain.modified = 1.0e9;
-    form.m_timelineView->selectRow(1);
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
     WAIT_LONG(icon() == hanakoIcon);
     mergeTimeline({plain});
     ASSERT_EQ(item(0).id, plain.id);
-    ASSERT_EQ(form.m_timelineModel->state(0), StateIndexUnread);
-    form.m_timelineView->selectRow(0);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("名無し(nourl)"));
-    EXPECT_FALSE(form.m_entryTime->isVisible());
+    ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->state(0), StateIndexUnread);
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("名無し(nourl)"));
+    EXPECT_FALSE(widget<QLabel>(form, "entryTime")->isVisible());
     EXPECT_EQ(icon(), hanakoIcon);
-    EXPECT_EQ(form.m_timelineModel->state(0), StateIndexUnread);
+    EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(0), StateIndexUnread);
     // With the unread manager on, showing the row clears its mark.
     form.settings().setEnableUnreadManager(true);
-    form.m_timelineView->selectRow(1);
-    form.m_timelineView->selectRow(0);
-    EXPECT_EQ(form.m_timelineModel->state(0), StateIndexNone);
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
+    widget<EntryListView>(form, "timelineView")->selectRow(0);
+    EXPECT_EQ(widget<TimelineModel>(form, "timelineModel")->state(0), StateIndexNone);
 
     EXPECT_EQ(icon(), ichiroIcon);   // row 1 came on the way
 
     // Icons off: the icon stays as it is; switching them off clears it.
     form.settings().setVisibleIcon(false);
-    form.m_timelineView->selectRow(2);   // hanako
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
+    widget<EntryListView>(form, "timelineView")->selectRow(2);   // hanako
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
     QTest::qWait(200);
     EXPECT_EQ(icon(), ichiroIcon);
     form.clearIconView();
-    EXPECT_TRUE(form.m_authorIcon->pixmap().isNull());
+    EXPECT_TRUE(widget<QLabel>(form, "authorIcon")->pixmap().isNull());
 
     // A selection change on the inactive page leaves the pane alone; the
     // page change shows the list's selected row.
-    form.m_listTabs->setCurrentWidget(form.m_messagesPage);
-    form.m_timelineView->selectRow(1);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("佐藤花子(hanako)"));
-    form.m_listTabs->setCurrentWidget(form.m_timelinePage);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    widget<QTabWidget>(form, "listTabs")->setCurrentWidget(widget<QWidget>(form, "messagesPage"));
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
+    widget<QTabWidget>(form, "listTabs")->setCurrentWidget(widget<QWidget>(form, "timelinePage"));
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("鈴木一郎(ichiro)"));
 
     // Nor does it change once the window is closing.
     form.saveAndQuit();
-    form.m_timelineView->selectRow(3);
-    EXPECT_EQ(form.m_authorName->text(), QStringLiteral("鈴木一郎(ichiro)"));
+    widget<EntryListView>(form, "timelineView")->selectRow(3);
+    EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("鈴木一郎(ichiro)"));
 }
 
 TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
 {
     MainWindow &form = start();
-    WAIT_LONG(form.m_timelineModel->count() == 40);
+    WAIT_LONG(widget<TimelineModel>(form, "timelineModel")->count() == 40);
     ASSERT_TRUE(settle());
 
     // The list colours of the settings reach the delegates, at start and
     // after the preferences.
-    EXPECT_EQ(form.m_timelineDelegate->colors().listStatusColor, form.settings().listStatusColor());
+    EXPECT_EQ(widget<ListDelegate>(form, "timelineDelegate")->colors().listStatusColor, form.settings().listStatusColor());
     form.settings().setListReplyToColor(0x00123456);
     form.repaintLists();
-    EXPECT_EQ(form.m_timelineDelegate->colors().listReplyToColor, 0x00123456u);
-    EXPECT_EQ(form.m_messagesDelegate->colors().listReplyToColor, 0x00123456u);
+    EXPECT_EQ(widget<ListDelegate>(form, "timelineDelegate")->colors().listReplyToColor, 0x00123456u);
+    EXPECT_EQ(widget<ListDelegate>(form, "messagesDelegate")->colors().listReplyToColor, 0x00123456u);
 
-    form.m_timelineView->setFocus();
-    WAIT_LONG(form.m_timelineView->hasFocus());
-    form.m_timelineView->selectRow(1);
-    const TimelineEntry first = form.m_timelineModel->item(1);
+    widget<EntryListView>(form, "timelineView")->setFocus();
+    WAIT_LONG(widget<EntryListView>(form, "timelineView")->hasFocus());
+    widget<EntryListView>(form, "timelineView")->selectRow(1);
+    const TimelineEntry first = widget<TimelineModel>(form, "timelineModel")->item(1);
     const QString reply = QLatin1Char('@') + first.authorId + QLatin1Char(' ');
     const QString direct = QStringLiteral("/D @") + first.authorId + QLatin1Char(' ');
     const QString home = siteUrl() + QLatin1Char('?') + first.authorId;
 
     // Reply: the input line replaced whole, focused, caret at its end; the
     // entry remembered.
-    form.m_postEdit->setText(QStringLiteral("書きかけ"));
-    form.reply();
-    EXPECT_EQ(form.m_postEdit->text(), reply);
-    EXPECT_TRUE(form.m_postEdit->hasFocus());
-    EXPECT_EQ(form.m_postEdit->cursorPosition(), reply.size());
-    EXPECT_FALSE(form.m_postEdit->hasSelectedText());
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("書きかけ"));
+    trigger(form, "replyAction");
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), reply);
+    EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), reply.size());
+    EXPECT_FALSE(widget<QLineEdit>(form, "postEdit")->hasSelectedText());
     EXPECT_EQ(form.replyToId(), first.id);
     EXPECT_EQ(form.replyToUser(), first.authorId);
 
     // Direct message: the reply memory stays.
-    form.m_timelineView->selectRow(2);
-    const TimelineEntry second = form.m_timelineModel->item(2);
-    form.directMessage();
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/D @") + second.authorId + QLatin1Char(' '));
+    widget<EntryListView>(form, "timelineView")->selectRow(2);
+    const TimelineEntry second = widget<TimelineModel>(form, "timelineModel")->item(2);
+    trigger(form, "directMessageAction");
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("/D @") + second.authorId + QLatin1Char(' '));
     EXPECT_EQ(form.replyToId(), first.id);
 
     // While a post is under way the input line is off: nothing changes.
-    form.m_postEdit->setEnabled(false);
-    form.m_postEdit->setText(QStringLiteral("送信中"));
-    form.reply();
-    form.directMessage();
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("送信中"));
+    widget<QLineEdit>(form, "postEdit")->setEnabled(false);
+    widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("送信中"));
+    trigger(form, "replyAction");
+    trigger(form, "directMessageAction");
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("送信中"));
     EXPECT_EQ(form.replyToId(), first.id);
-    form.m_postEdit->setEnabled(true);
+    widget<QLineEdit>(form, "postEdit")->setEnabled(true);
 
     // The author's home and the site.
-    form.openAuthorHome();
-    form.openSite();
+    trigger(form, "openAuthorHomeAction");
+    trigger(form, "openSiteAction");
     EXPECT_EQ(opened, (QStringList{siteUrl() + QLatin1Char('?') + second.authorId, siteUrl()}));
 
     // On the message page a reply is a direct message.
@@ -450,17 +451,17 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
     message.memo = QStringLiteral("こんにちは");
     message.modified = nowDateTime();
     messages.add(message);
-    form.m_messagesModel->merge(messages, MergeSettings{}, MergeContext{});
-    form.goToMessages();
-    ASSERT_EQ(form.m_messagesView->selectedRow(), 0);
-    form.reply();
-    EXPECT_EQ(form.m_postEdit->text(), QStringLiteral("/D @abc "));
-    EXPECT_EQ(form.m_postEdit->cursorPosition(), 8);
+    widget<MessagesModel>(form, "messagesModel")->merge(messages, MergeSettings{}, MergeContext{});
+    trigger(form, "goMessagesAction");
+    ASSERT_EQ(widget<EntryListView>(form, "messagesView")->selectedRow(), 0);
+    trigger(form, "replyAction");
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("/D @abc "));
+    EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), 8);
     EXPECT_EQ(form.replyToId(), first.id);
     opened.clear();
-    form.openAuthorHome();
+    trigger(form, "openAuthorHomeAction");
     EXPECT_EQ(opened, QStringList{siteUrl() + QStringLiteral("?abc")});
-    form.goToTimeline();
+    trigger(form, "goTimelineAction");
 
     // Double click and Enter on the list, by doubleClickAction.
     const struct {
@@ -474,23 +475,23 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
         {5, QStringLiteral("そのまま"), {}},
     };
     const QPoint rowPoint =
-        form.m_timelineView->visualRect(form.m_timelineModel->index(1, ListModel::TextColumn)).center();
+        widget<EntryListView>(form, "timelineView")->visualRect(widget<TimelineModel>(form, "timelineModel")->index(1, ListModel::TextColumn)).center();
     for (const auto &mode : modes) {
         form.settings().setDoubleClickAction(mode.mode);
         for (const bool byKey : {false, true}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode.mode << (byKey ? " Enter" : " double click"));
-            form.m_postEdit->setText(QStringLiteral("そのまま"));
+            widget<QLineEdit>(form, "postEdit")->setText(QStringLiteral("そのまま"));
             opened.clear();
-            form.m_timelineView->setFocus();
-            WAIT_LONG(form.m_timelineView->hasFocus());
+            widget<EntryListView>(form, "timelineView")->setFocus();
+            WAIT_LONG(widget<EntryListView>(form, "timelineView")->hasFocus());
             if (byKey) {
-                form.m_timelineView->selectRow(1);
-                QTest::keyClick(form.m_timelineView, Qt::Key_Return);
+                widget<EntryListView>(form, "timelineView")->selectRow(1);
+                QTest::keyClick(widget<EntryListView>(form, "timelineView"), Qt::Key_Return);
             } else {
-                QTest::mouseDClick(form.m_timelineView->viewport(), Qt::LeftButton, {}, rowPoint);
+                QTest::mouseDClick(widget<EntryListView>(form, "timelineView")->viewport(), Qt::LeftButton, {}, rowPoint);
             }
-            EXPECT_EQ(form.m_timelineView->selectedRow(), 1);
-            EXPECT_EQ(form.m_postEdit->text(), mode.input);
+            EXPECT_EQ(widget<EntryListView>(form, "timelineView")->selectedRow(), 1);
+            EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), mode.input);
             EXPECT_EQ(opened, mode.opened.isEmpty() ? QStringList{} : QStringList{mode.opened});
         }
     }
