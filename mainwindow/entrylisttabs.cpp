@@ -1,6 +1,7 @@
 #include "entrylisttabs.h"
 
 #include "entrylistview.h"
+#include "finddialog.h"
 #include "listdelegate.h"
 #include "listmodels.h"
 #include "tagssearch.h"
@@ -183,6 +184,23 @@ FocusedControl EntryListTabs::fieldOf(const QWidget *focus) const
     if (focus && focus == m_messagesView)
         return FocusedControl::MessagesView;
     return FocusedControl::Other;
+}
+
+void EntryListTabs::showFind()
+{
+    if (!hasSelection(activeList()))
+        return;
+    if (!m_findDialog) {
+        m_findDialog = new FindDialog(window());
+        connect(m_findDialog, &FindDialog::find, this, [this] {
+            SearchOptions options;
+            options.text = m_findDialog->findText();
+            options.direction = m_findDialog->searchDown() ? SearchDirection::down : SearchDirection::Up;
+            options.matchCase = m_findDialog->matchCase();
+            findNext(options);
+        });
+    }
+    m_findDialog->showFind();
 }
 
 void EntryListTabs::findNext(const SearchOptions &options)

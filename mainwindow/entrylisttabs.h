@@ -10,6 +10,7 @@
 #include <optional>
 
 class EntryListView;
+class FindDialog;
 class ListDelegate;
 class MessagesModel;
 class TimelineModel;
@@ -47,8 +48,9 @@ public:
     std::optional<QString> selectedAuthorId() const;
     // TimelineView or MessagesView when `focus` is one of the lists, else Other.
     FocusedControl fieldOf(const QWidget *focus) const;
-    // Selects the next match in the active list from its selected row.
-    void findNext(const SearchOptions &options);
+    // Opens the modeless find dialog over the active list (only while it has
+    // a selected row); each "次を検索" searches the list shown at that moment.
+    void showFind();
 
 signals:
     // A row of `list` gained or lost the selection, or its page was switched to.
@@ -58,6 +60,8 @@ signals:
     void contextMenuRequested(const QPoint &globalPos);
 
 private:
+    // Selects the next match in the active list from its selected row.
+    void findNext(const SearchOptions &options);
     EntryListView *viewOf(EntryList list) const;
     QWidget *pageOf(EntryList list) const;
     void onPageChanged();
@@ -70,5 +74,6 @@ private:
     EntryListView *m_messagesView = nullptr;
     ListDelegate *m_timelineDelegate = nullptr;
     ListDelegate *m_messagesDelegate = nullptr;
+    FindDialog *m_findDialog = nullptr;   // created on first use
     bool m_pageChangeSilenced = false;
 };

@@ -3,7 +3,6 @@
 #include "composebar.h"
 #include "detailpane.h"
 #include "entrylisttabs.h"
-#include "finddialog.h"
 #include "guiutil.h"
 #include "links.h"
 #include "listdelegate.h"
@@ -184,28 +183,36 @@ void MainWindow::createMenus()
 {
     m_menus = new MainMenus(this);
     using C = MainMenus::Command;
-    const std::pair<C, void (MainWindow::*)()> handlers[] = {
-        {C::Copy, &MainWindow::copy},
-        {C::SelectAll, &MainWindow::selectAll},
-        {C::Reply, &MainWindow::reply},
-        {C::DirectMessage, &MainWindow::directMessage},
-        {C::OpenAuthorHome, &MainWindow::openAuthorHome},
-        {C::OpenSite, &MainWindow::openSite},
-        {C::Find, &MainWindow::find},
-        {C::Quit, &MainWindow::quit},
-        {C::Refresh, &MainWindow::reloadTimeline},
-        {C::FetchMessages, &MainWindow::reloadMessages},
-        {C::FetchTags, &MainWindow::fetchTags},
-        {C::Sort, &MainWindow::toggleSort},
-        {C::ClearUnread, &MainWindow::clearUnread},
-        {C::Preferences, &MainWindow::showPreferences},
-        {C::GoTimeline, &MainWindow::goToTimeline},
-        {C::GoMessages, &MainWindow::goToMessages},
-        {C::GoPostEdit, &MainWindow::goToPostEdit},
-        {C::About, &MainWindow::showAbout},
+    const std::pair<C, std::function<void()>> handlers[] = {
+        {C::Copy, [this] { copy(); }},
+        {C::SelectAll, [this] { selectAll(); }},
+        {C::Reply, [this] { reply(); }},
+        {C::DirectMessage, [this] { directMessage(); }},
+        {C::OpenAuthorHome, [this] { openAuthorHome(); }},
+        {C::OpenSite, [this] { openWebAddress(m_settings->siteBaseUrl()); }},
+        {C::Find, [this] { m_listTabs->showFind(); }},
+        {C::Quit, [this] {
+             if (m_trayHost)
+                 m_trayHost->closeProgram();
+         }},
+        {C::Refresh, [this] { m_timeline->refreshTimeline(0, false); }},
+        {C::FetchMessages, [this] { m_timeline->fetchMessages(); }},
+        {C::FetchTags, [this] { m_timeline->fetchUser(); }},
+        // The menu item checks and unchecks itself; the setting follows it
+        // and the next fetch sorts.
+        {C::Sort, [this] { m_settings->setEnableSort(m_menus->action(C::Sort)->isChecked()); }},
+        {C::ClearUnread, [this] { m_listTabs->clearUnread(); }},
+        {C::Preferences, [this] { showPreferences(); }},
+        {C::GoTimeline, [this] { m_listTabs->goTo(EntryList::Timeline); }},
+        {C::GoMessages, [this] { m_listTabs->goTo(EntryList::Messages); }},
+        {C::GoPostEdit, [this] { m_composeBar->focusInput(); }},
+        {C::About, [this] {
+             if (m_showAbout)
+                 m_showAbout(this);
+         }},
     };
     for (const auto &[command, handler] : handlers)
-        connect(m_menus->action(command), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        connect(m_menus->action(command), &QAction::triggered, this, handler);
     connect(m_menus, &MainMenus::aboutToShow, this, &MainWindow::updateActions);
 }
 
@@ -435,21 +442,6 @@ QString MainWindow::statusText() const
     return m_statusLabel->text();
 }
 
-QString MainWindow::replyToId() const
-{
-    return m_posting->replyToId();
-}
-
-QString MainWindow::replyToUser() const
-{
-    return m_posting->replyToUser();
-}
-
-DateTime MainWindow::newestTimelineTime() const
-{
-    return m_timeline->newestTimelineTime();
-}
-
 // ---------------------------------------------------------------------------
 // Enabling of the actions
 
@@ -484,63 +476,9 @@ void MainWindow::updateActions()
 // ---------------------------------------------------------------------------
 // Commands
 
-void MainWindow::quit()
-{
-    if (m_trayHost)
-        m_trayHost->closeProgram();
-}
-
-void MainWindow::showAbout()
-{
-    if (m_showAbout)
-        m_showAbout(this);
-}
-
 void MainWindow::showPreferences()
 {
     executePrefsDialog(this, *m_settings, *this);
-}
-
-void MainWindow::goToTimeline()
-{
-    m_listTabs->goTo(EntryList::Timeline);
-}
-
-void MainWindow::goToMessages()
-{
-    m_listTabs->goTo(EntryList::Messages);
-}
-
-void MainWindow::goToPostEdit()
-{
-    m_composeBar->focusInput();
-}
-
-void MainWindow::reloadTimeline()
-{
-    m_timeline->refreshTimeline(0, false);
-}
-
-void MainWindow::reloadMessages()
-{
-    m_timeline->fetchMessages();
-}
-
-void MainWindow::fetchTags()
-{
-    m_timeline->fetchUser();
-}
-
-// The menu item checks and unchecks itself; the setting follows it and
-// the next fetch sorts.
-void MainWindow::toggleSort()
-{
-    m_settings->setEnableSort(m_menus->action(MainMenus::Command::Sort)->isChecked());
-}
-
-void MainWindow::clearUnread()
-{
-    m_listTabs->clearUnread();
 }
 
 // The first of the three text fields that has the focus copies its
@@ -574,8 +512,8 @@ void MainWindow::reply()
         const TimelineEntry entry = *item;
         m_composeBar->setInputLine(QLatin1Char('@') + entry.authorId + QLatin1Char(' '));
         m_posting->setReplyTo(entry.id, entry.authorId);
-    } else if (const DirectMessage *message = m_listTabs->selectedMessage()) {
-        m_composeBar->setInputLine(QStringLiteral("/D @") + message->authorId + QLatin1Char(' '));
+    } else {
+        directMessage();
     }
 }
 
@@ -595,11 +533,6 @@ void MainWindow::openAuthorHome()
         openWebAddress(m_settings->siteBaseUrl() + QLatin1Char('?') + *authorId);
 }
 
-void MainWindow::openSite()
-{
-    openWebAddress(m_settings->siteBaseUrl());
-}
-
 // Only web addresses reach the desktop; what it makes of them is not
 // reported.
 void MainWindow::openWebAddress(const QString &url)
@@ -610,26 +543,6 @@ void MainWindow::openWebAddress(const QString &url)
         m_openUrl(url);
     else
         QDesktopServices::openUrl(QUrl(url));
-}
-
-void MainWindow::find()
-{
-    if (!m_listTabs->hasSelection(m_listTabs->activeList()))
-        return;
-    if (!m_findDialog) {
-        m_findDialog = new FindDialog(this);
-        connect(m_findDialog, &FindDialog::find, this, &MainWindow::findNext);
-    }
-    m_findDialog->showFind();
-}
-
-void MainWindow::findNext()
-{
-    SearchOptions options;
-    options.text = m_findDialog->findText();
-    options.direction = m_findDialog->searchDown() ? SearchDirection::down : SearchDirection::Up;
-    options.matchCase = m_findDialog->matchCase();
-    m_listTabs->findNext(options);
 }
 
 // "更新" and Enter post the input line; with an empty line they refresh.

@@ -18,7 +18,6 @@
 class ComposeBar;
 class DetailPane;
 class EntryListTabs;
-class FindDialog;
 class MessagesModel;
 class PostingController;
 class MainMenus;
@@ -58,10 +57,6 @@ public:
     // Hands a web address to the desktop; QDesktopServices unless replaced
     // (tests). Only http:// and https:// addresses ever reach it.
     void setUrlOpener(std::function<void(const QString &url)> opener) { m_openUrl = std::move(opener); }
-    // The reply memory and the time of the timeline's top row after its last merge.
-    QString replyToId() const;
-    QString replyToUser() const;
-    DateTime newestTimelineTime() const;
     // Detail-pane height as it will be saved.
     int detailPaneHeight() const { return m_detailHeight; }
 
@@ -101,25 +96,12 @@ private:
     FocusedControl focusedControl(bool &textSelected) const;
 
     // Commands.
-    void quit();
-    void showAbout();
     void showPreferences();
-    void goToTimeline();
-    void goToMessages();
-    void goToPostEdit();
-    void reloadTimeline();
-    void reloadMessages();
-    void fetchTags();
-    void toggleSort();
-    void clearUnread();
     void copy();
     void selectAll();
     void reply();
     void directMessage();
     void openAuthorHome();
-    void openSite();
-    void find();
-    void findNext();
     void send();
     void onPostFinished(bool done, const QString &postedText);
 
@@ -142,7 +124,6 @@ private:
     MessagesModel *m_messagesModel = nullptr;
     ComposeBar *m_composeBar = nullptr;
     QLabel *m_statusLabel = nullptr;
-    FindDialog *m_findDialog = nullptr;   // created on first use
     TimelineController *m_timeline = nullptr;
     PostingController *m_posting = nullptr;
 

@@ -11,6 +11,8 @@
 #include "listdelegate.h"
 #include "listmodels.h"
 #include "mainwindow.h"
+#include "postingcontroller.h"
+#include "timelinecontroller.h"
 #include "trayhostinterface.h"
 #include "widgetlookup.h"
 

@@ -141,7 +141,7 @@ protected:
         settings.username = wren;
         settings.enableSort = false;
         MergeContext context;
-        context.newestTime = m_window->newestTimelineTime();
+        context.newestTime = widget<TimelineController>(*m_window, "timelineController")->newestTimelineTime();
         widget<TimelineModel>(*m_window, "timelineModel")->merge(batch, settings, context);
     }
 
@@ -171,7 +171,7 @@ TEST_F(TimelineWindowTest, RefreshFillsMarksAndNotifies)
     ASSERT_EQ(widget<TimelineModel>(form, "timelineModel")->item(0).id, topId);
     EXPECT_EQ(widget<QLineEdit>(form, "authorName")->text(), QStringLiteral("佐藤花子(hanako)"));
     EXPECT_EQ(widget<EntryTextEdit>(form, "entryText")->detailText(), linkText);
-    EXPECT_EQ(form.newestTimelineTime(), widget<TimelineModel>(form, "timelineModel")->item(0).modified);
+    EXPECT_EQ(widget<TimelineController>(form, "timelineController")->newestTimelineTime(), widget<TimelineModel>(form, "timelineModel")->item(0).modified);
 
     // Three new entries: on top, marked, noticed; the selection stays on
     // its entry, now below them.
@@ -418,15 +418,15 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
     EXPECT_TRUE(widget<QLineEdit>(form, "postEdit")->hasFocus());
     EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), reply.size());
     EXPECT_FALSE(widget<QLineEdit>(form, "postEdit")->hasSelectedText());
-    EXPECT_EQ(form.replyToId(), first.id);
-    EXPECT_EQ(form.replyToUser(), first.authorId);
+    EXPECT_EQ(widget<PostingController>(form, "postingController")->replyToId(), first.id);
+    EXPECT_EQ(widget<PostingController>(form, "postingController")->replyToUser(), first.authorId);
 
     // Direct message: the reply memory stays.
     widget<EntryListView>(form, "timelineView")->selectRow(2);
     const TimelineEntry second = widget<TimelineModel>(form, "timelineModel")->item(2);
     trigger(form, "directMessageAction");
     EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("/D @") + second.authorId + QLatin1Char(' '));
-    EXPECT_EQ(form.replyToId(), first.id);
+    EXPECT_EQ(widget<PostingController>(form, "postingController")->replyToId(), first.id);
 
     // While a post is under way the input line is off: nothing changes.
     widget<QLineEdit>(form, "postEdit")->setEnabled(false);
@@ -434,7 +434,7 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
     trigger(form, "replyAction");
     trigger(form, "directMessageAction");
     EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("送信中"));
-    EXPECT_EQ(form.replyToId(), first.id);
+    EXPECT_EQ(widget<PostingController>(form, "postingController")->replyToId(), first.id);
     widget<QLineEdit>(form, "postEdit")->setEnabled(true);
 
     // The author's home and the site.
@@ -457,7 +457,7 @@ TEST_F(TimelineWindowTest, ItemActionsAndDoubleClick)
     trigger(form, "replyAction");
     EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->text(), QStringLiteral("/D @abc "));
     EXPECT_EQ(widget<QLineEdit>(form, "postEdit")->cursorPosition(), 8);
-    EXPECT_EQ(form.replyToId(), first.id);
+    EXPECT_EQ(widget<PostingController>(form, "postingController")->replyToId(), first.id);
     opened.clear();
     trigger(form, "openAuthorHomeAction");
     EXPECT_EQ(opened, QStringList{siteUrl() + QStringLiteral("?abc")});
