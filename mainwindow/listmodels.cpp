@@ -98,12 +98,6 @@ MergeResult TimelineModel::merge(const TimelineDocument &batch, const MergeSetti
     return mergeTimeline(m_rows, batch, settings, context);
 }
 
-RowColor TimelineModel::rowColor(int selectedRow, int paintedRow, const ListColors &colors) const
-{
-    const bool hasSelection = selectedRow >= 0;
-    const TimelineEntry *selected = hasSelection && selectedRow < count() ? &item(selectedRow) : nullptr;
-    return colorOfKind(timelineRowColorKind(hasSelection, selected, item(paintedRow)), colors);
-}
 
 MergeResult MessagesModel::merge(const DirectMessageDocument &batch, const MergeSettings &settings,
                                    const MergeContext &context, QWidget *view)
@@ -112,9 +106,3 @@ MergeResult MessagesModel::merge(const DirectMessageDocument &batch, const Merge
     return mergeMessages(m_rows, batch, settings, context);
 }
 
-RowColor MessagesModel::rowColor(int selectedRow, int paintedRow, const ListColors &colors) const
-{
-    const bool hasSelection = selectedRow >= 0;
-    const DirectMessage *selected = hasSelection && selectedRow < count() ? &item(selectedRow) : nullptr;
-    return colorOfKind(messageRowColorKind(hasSelection, selected, item(paintedRow)), colors);
-}

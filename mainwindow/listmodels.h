@@ -75,6 +75,12 @@ public:
     }
     int clearUnread() override { return m_rows.clearUnread(); }
     QString searchText(int row) const override { return m_rows.caption(row) + m_rows.text(row); }
+    RowColor rowColor(int selectedRow, int paintedRow, const ListColors &colors) const override
+    {
+        const bool hasSelection = selectedRow >= 0;
+        const Record *selected = hasSelection && selectedRow < count() ? &item(selectedRow) : nullptr;
+        return colorOfKind(rowColorKind(hasSelection, selected, item(paintedRow)), colors);
+    }
 
 protected:
     Rows m_rows;
@@ -102,7 +108,6 @@ public:
     MergeResult merge(const TimelineDocument &batch, const MergeSettings &settings, const MergeContext &context,
                        QWidget *view = nullptr);
     bool hasTimelineEntry(const QString &id) const { return m_rows.hasTimelineEntry(id); }
-    RowColor rowColor(int selectedRow, int paintedRow, const ListColors &colors) const override;
 };
 
 class MessagesModel final : public RowListModel<MessageRows> {
@@ -112,7 +117,6 @@ public:
     // onMessagesFetched's merge; `view` as for the timeline.
     MergeResult merge(const DirectMessageDocument &batch, const MergeSettings &settings, const MergeContext &context,
                        QWidget *view = nullptr);
-    RowColor rowColor(int selectedRow, int paintedRow, const ListColors &colors) const override;
 };
 
 extern template class RowListModel<TimelineRows>;

@@ -17,7 +17,13 @@ RowColor colorOfKind(RowColorKind kind, const ListColors &colors)
     return {RowColorKind::NoColor, 0, 0};
 }
 
-RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *selected, const TimelineEntry &painted)
+namespace {
+
+// What both lists share: no selection paints every row in the window's
+// colours, a selected row without record leaves them alone, and the selected
+// author's own rows stand out.
+template <class Record>
+RowColorKind authorColorKind(bool hasSelection, const Record *selected, const Record &painted)
 {
     if (!hasSelection)
         return RowColorKind::Window;
@@ -25,6 +31,16 @@ RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *select
         return RowColorKind::NoColor;
     if (painted.authorId == selected->authorId)
         return RowColorKind::status;
+    return RowColorKind::Window;
+}
+
+} // namespace
+
+RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *selected, const TimelineEntry &painted)
+{
+    const RowColorKind own = authorColorKind(hasSelection, selected, painted);
+    if (own != RowColorKind::Window || !selected)
+        return own;
     // A prefix test, like the reply mark: ">ab" also catches ">abc".
     if (painted.memo.startsWith(QLatin1Char('>') + selected->authorId))
         return RowColorKind::reply;
@@ -35,11 +51,5 @@ RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *select
 
 RowColorKind messageRowColorKind(bool hasSelection, const DirectMessage *selected, const DirectMessage &painted)
 {
-    if (!hasSelection)
-        return RowColorKind::Window;
-    if (!selected)
-        return RowColorKind::NoColor;
-    if (painted.authorId == selected->authorId)
-        return RowColorKind::status;
-    return RowColorKind::Window;
+    return authorColorKind(hasSelection, selected, painted);
 }

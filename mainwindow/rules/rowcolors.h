@@ -44,3 +44,14 @@ RowColor colorOfKind(RowColorKind kind, const ListColors &colors);
 // it has none; painted: the record of the row being painted.
 RowColorKind timelineRowColorKind(bool hasSelection, const TimelineEntry *selected, const TimelineEntry &painted);
 RowColorKind messageRowColorKind(bool hasSelection, const DirectMessage *selected, const DirectMessage &painted);
+
+// Either list's rule by the type of its rows, so that both list models colour
+// their rows through one function.
+inline RowColorKind rowColorKind(bool hasSelection, const TimelineEntry *selected, const TimelineEntry &painted)
+{
+    return timelineRowColorKind(hasSelection, selected, painted);
+}
+inline RowColorKind rowColorKind(bool hasSelection, const DirectMessage *selected, const DirectMessage &painted)
+{
+    return messageRowColorKind(hasSelection, selected, painted);
+}
