@@ -17,16 +17,17 @@ public:
     // Shown modally with `owner` as owner; freed when it closes.
     static void execute(QWidget *owner);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void start();
+    void onOkClicked();
+    void onLogoClicked();
+
     QLabel *m_logo = nullptr;
     QLabel *m_appNameLabel = nullptr;
     QLabel *m_appVersionLabel = nullptr;
     QLabel *m_copyrightLabel = nullptr;
     QPushButton *m_okButton = nullptr;
-
-    void start();
-    void onOkClicked();
-    void onLogoClicked();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -9,6 +9,7 @@
 #include "listmodels.h"
 #include "mainmenus.h"
 #include "postingcontroller.h"
+#include "rulesettings.h"
 #include "servicerequest.h"
 #include "tagssearch.h"
 #include "windowplacement.h"
@@ -40,18 +41,6 @@ QFont windowFont()
     QFont font = fontFromSpec(FontSpec::defaultValue());
     font.setPixelSize(12);
     return font;
-}
-
-ListColors listColorsOf(const Settings &prefs)
-{
-    ListColors colors;
-    colors.listStatusColor = prefs.listStatusColor();
-    colors.listStatusTextColor = prefs.listStatusTextColor();
-    colors.listReplyColor = prefs.listReplyColor();
-    colors.listReplyTextColor = prefs.listReplyTextColor();
-    colors.listReplyToColor = prefs.listReplyToColor();
-    colors.listReplyToTextColor = prefs.listReplyToTextColor();
-    return colors;
 }
 
 } // namespace

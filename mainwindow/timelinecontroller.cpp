@@ -3,6 +3,7 @@
 #include "directmessagesrequest.h"
 #include "listmodels.h"
 #include "notifysound.h"
+#include "rulesettings.h"
 #include "settings.h"
 #include "timelinerequest.h"
 #include "userrequest.h"
@@ -14,20 +15,6 @@ namespace {
 constexpr int defaultRefreshSeconds = 60;
 
 } // namespace
-
-MergeSettings mergeSettingsOf(const Settings &prefs)
-{
-    MergeSettings settings;
-    settings.username = prefs.username();
-    settings.ngWords = prefs.ngWords();
-    settings.enableUnreadManager = prefs.enableUnreadManager();
-    settings.enableBalloon = prefs.enableBalloon();
-    settings.enableSort = prefs.enableSort();
-    settings.sndReply = prefs.sndReply();
-    settings.sndStatus = prefs.sndStatus();
-    settings.sndMessage = prefs.sndMessage();
-    return settings;
-}
 
 TimelineController::TimelineController(Settings &settings, TimelineModel &timeline, MessagesModel &messages,
                                        QObject *parent)

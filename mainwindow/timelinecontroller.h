@@ -28,9 +28,6 @@ struct ListViewState {
     QWidget *view = nullptr;    // repainting is suspended there during the merge; may be null
 };
 
-// The settings both list merges read, copied from the settings object.
-MergeSettings mergeSettingsOf(const Settings &prefs);
-
 class TimelineController : public QObject {
     Q_OBJECT
 public:

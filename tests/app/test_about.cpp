@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -29,21 +30,21 @@ TEST(About, ShowsNameVersionAndCopyrightInItsLayout)
     EXPECT_EQ(box.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(box.size(), QSize(271, 199));
     EXPECT_EQ(box.palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(box.m_appNameLabel->text(), QStringLiteral("Wrenlet"));
-    EXPECT_TRUE(box.m_appNameLabel->font().bold());
-    EXPECT_EQ(box.m_appVersionLabel->text(), QStringLiteral("Ver0.61"));
-    EXPECT_FALSE(box.m_copyrightLabel->text().isEmpty());
-    for (QLabel *label : {box.m_appNameLabel, box.m_appVersionLabel, box.m_copyrightLabel})
+    EXPECT_EQ(widget<QLabel>(box, "appNameLabel")->text(), QStringLiteral("Wrenlet"));
+    EXPECT_TRUE(widget<QLabel>(box, "appNameLabel")->font().bold());
+    EXPECT_EQ(widget<QLabel>(box, "appVersionLabel")->text(), QStringLiteral("Ver0.61"));
+    EXPECT_FALSE(widget<QLabel>(box, "copyrightLabel")->text().isEmpty());
+    for (QLabel *label : {widget<QLabel>(box, "appNameLabel"), widget<QLabel>(box, "appVersionLabel"), widget<QLabel>(box, "copyrightLabel")})
         EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(box.m_appNameLabel->y(), 96);
-    EXPECT_EQ(box.m_appVersionLabel->y(), 116);
-    EXPECT_EQ(box.m_copyrightLabel->y(), 136);
-    EXPECT_EQ(box.m_logo->geometry(), QRect(9, 8, 254, 79));
-    EXPECT_EQ(box.m_logo->pixmap().size(), QSize(254, 79));
-    EXPECT_EQ(box.m_logo->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(box.m_okButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(box.m_okButton->geometry(), QRect(99, 164, 75, 25));
-    EXPECT_TRUE(box.m_okButton->isDefault());
+    EXPECT_EQ(widget<QLabel>(box, "appNameLabel")->y(), 96);
+    EXPECT_EQ(widget<QLabel>(box, "appVersionLabel")->y(), 116);
+    EXPECT_EQ(widget<QLabel>(box, "copyrightLabel")->y(), 136);
+    EXPECT_EQ(widget<QLabel>(box, "logo")->geometry(), QRect(9, 8, 254, 79));
+    EXPECT_EQ(widget<QLabel>(box, "logo")->pixmap().size(), QSize(254, 79));
+    EXPECT_EQ(widget<QLabel>(box, "logo")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(widget<QPushButton>(box, "okButton")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(widget<QPushButton>(box, "okButton")->geometry(), QRect(99, 164, 75, 25));
+    EXPECT_TRUE(widget<QPushButton>(box, "okButton")->isDefault());
 }
 
 TEST(About, OkClosesWithOkAndTheLogoOpensTheProjectPage)
@@ -51,12 +52,12 @@ TEST(About, OkClosesWithOkAndTheLogoOpensTheProjectPage)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     AboutDialog box(nullptr);
-    box.onLogoClicked();
+    QTest::mouseClick(widget<QLabel>(box, "logo"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.first(), QUrl(QString::fromLatin1(WrenletProjectPage)));
 
-    QTimer::singleShot(0, &box, [&box] { box.m_okButton->click(); });
+    QTimer::singleShot(0, &box, [&box] { widget<QPushButton>(box, "okButton")->click(); });
     EXPECT_EQ(box.exec(), QDialog::Accepted);
 }
 
@@ -68,9 +69,9 @@ TEST(About, TheHelpMenuOpensItModallyOverTheWindow)
     QWidget *owner = nullptr;
     QTimer::singleShot(20, [&] {
         if (auto *box = qobject_cast<AboutDialog *>(QApplication::activeModalWidget())) {
-            seen = box->m_appNameLabel->text();
+            seen = widget<QLabel>(*box, "appNameLabel")->text();
             owner = box->parentWidget();
-            box->onOkClicked();
+            QTest::mouseClick(widget<QPushButton>(*box, "okButton"), Qt::LeftButton);
         }
     });
     trigger(form, "aboutAction");
