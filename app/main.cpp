@@ -4,18 +4,21 @@
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
+#include "signalwatcher.h"
 #include "trayhost.h"
+#include "translations.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wrenlet"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Wren"));
     // The main window hides on close; only the tray host ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(wrenletIcon());
+    installJapaneseTranslations(&app);
     CurlGlobal curl;
 
     TrayHost formWrenMain;
@@ -23,6 +26,16 @@ int main(int argc, char **argv)
     MainWindow formMain(&formWrenMain);
     formMain.setAboutHandler(&AboutDialog::execute);
     formWrenMain.setMainForm(&formMain);
+
+    // Logging out, shutting down, `kill` and Ctrl+C end the program as "終了"
+    // does; the shutdown runs once whichever comes first.
+    SignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, &formWrenMain,
+                     &TrayHost::closeProgram);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &formWrenMain,
+                     [&formWrenMain](QSessionManager &) { formWrenMain.closeProgram(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &formWrenMain, &TrayHost::closeProgram);
+
     formMain.start();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <QMutex>
+#include <QUrl>
 #include <QMutexLocker>
 #include <memory>
 
@@ -113,6 +114,7 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
     body.clear();
     m_statusCode = 0;
     m_error.clear();
+    m_failure = RequestFailure();
     const HttpLimits limits = HttpClient::limits();
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -213,6 +215,17 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
         m_error = httpErrorText(m_statusCode);
     }
     if (!m_error.isEmpty()) {
+        m_failure.kind = classifyFailure(result, m_statusCode, transfer.tooLarge);
+        m_failure.httpStatus = m_statusCode;
+        m_failure.viaProxy = m_useProxy;
+        if (m_useProxy) {
+            m_failure.host = QString::fromUtf8(m_proxyHost);
+            m_failure.port = int(m_proxyPort);
+        } else {
+            const QUrl target(url);
+            m_failure.host = target.host();
+            m_failure.port = target.port(target.scheme() == QLatin1String("https") ? 443 : 80);
+        }
         body.clear();
         return false;
     }

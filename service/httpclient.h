@@ -3,6 +3,7 @@
 // both through the proxy settings of the account.
 #pragma once
 
+#include "requestfailure.h"
 #include "servicerequest.h"
 
 #include <QByteArray>
@@ -40,6 +41,8 @@ public:
 
     long statusCode() const { return m_statusCode; }
     QString errorText() const { return m_error; }
+    // The cause of the last failure, for the user.
+    RequestFailure failure() const { return m_failure; }
 
     // Process-wide limits; tests lower the time-outs.
     static HttpLimits limits();
@@ -61,6 +64,7 @@ private:
     QByteArray m_password;
     long m_statusCode = 0;
     QString m_error;
+    RequestFailure m_failure;
 };
 
 // A plain GET without authentication through the account's proxy settings

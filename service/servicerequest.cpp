@@ -156,6 +156,7 @@ bool ServiceRequest::httpGet(const QString &path, QByteArray &body)
     client.setProxy(m_account);
     const bool ok = client.Get(m_account.apiBaseUrl + path, body);
     m_errorText = client.errorText();
+    m_failure = client.failure();
     return ok;
 }
 
@@ -167,6 +168,7 @@ bool ServiceRequest::httpPost(const QString &path, const QByteArray &formBody)
     QByteArray ignored;
     const bool ok = client.Post(m_account.apiBaseUrl + path, formBody, ignored);
     m_errorText = client.errorText();
+    m_failure = client.failure();
     return ok;
 }
 
@@ -175,6 +177,8 @@ void ServiceRequest::finish(quint8 code)
     if (stopped())
         return;
     m_status = code;
+    if (code == StatusParseFailed)
+        m_failure = RequestFailure{FailureKind::NotServiceDocument, 0, QString(), 0, false};
     const std::shared_ptr<Handoff> handoff = m_handoff;
     QCoreApplication *app = QCoreApplication::instance();
     {

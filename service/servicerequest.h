@@ -3,6 +3,8 @@
 // while it waits, then deletes itself.
 #pragma once
 
+#include "requestfailure.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -59,6 +61,8 @@ public:
     // Why the exchange failed (for diagnostics; the window shows its own
     // status texts). Empty after a success.
     QString errorText() const { return m_errorText; }
+    // Why the request failed, for the user; FailureKind::None after a success.
+    RequestFailure failure() const { return m_failure; }
 
     // Asks every live worker to stop, waits up to msec for them to end and
     // deletes the resumed ones that did. Called on the main thread at
@@ -88,6 +92,7 @@ private:
     quint8 m_status = 0;
     bool m_autoDelete = false;
     QString m_errorText;
+    RequestFailure m_failure;
 };
 
 // curl_global_init once before the first worker, curl_global_cleanup after

@@ -11,6 +11,15 @@ StatusCount countStatus(const QString &input)
     return count;
 }
 
+bool isBlankInput(const QString &input)
+{
+    for (const QChar ch : input) {
+        if (ch != u' ' && ch != u'\u3000' && ch != u'\t')
+            return false;
+    }
+    return true;
+}
+
 QString signedText(const QString &input, bool addWrenSign)
 {
     return addWrenSign ? input + QStringLiteral(" *Wr*") : input;

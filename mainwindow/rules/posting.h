@@ -16,6 +16,10 @@ struct StatusCount {
 
 StatusCount countStatus(const QString &input);
 
+// True when the input holds nothing to post: empty, or only blanks (spaces,
+// full-width spaces, tabs). Such a line refreshes instead of posting.
+bool isBlankInput(const QString &input);
+
 // The input with the signature " *Wr*" when addWrenSign is on.
 QString signedText(const QString &input, bool addWrenSign);
 // The "text=" value: the signed text as UTF-8, percent-encoded.

@@ -18,7 +18,7 @@ TEST(Links, LinkCharacterTable)
         EXPECT_FALSE(isLinkChar(QChar(code))) << int(code);
 }
 
-TEST(Links, highlightLinks)
+TEST(Links, HighlightLinks)
 {
     const QString long300 = QStringLiteral("http://example.org/") + QString(281, QLatin1Char('a'));
     const QString long1100 = QStringLiteral("http://example.org/") + QString(1081, QLatin1Char('b'));
@@ -47,7 +47,7 @@ TEST(Links, highlightLinks)
         EXPECT_EQ(highlightLinks(c.text), c.expected) << c.name;
 }
 
-TEST(Links, findLinkAt)
+TEST(Links, FindLinkAt)
 {
     const QString text = QStringLiteral("go http://a.jp/x+y http://b.jp/http://c.jp 日本");
     //                                   0123456789012345678901234567890123456789012345

@@ -212,7 +212,7 @@ TEST(FriendsMerge, RowTextsAndRecordCopies)
     EXPECT_FALSE(rows.hasTimelineEntry(QString()));
 }
 
-TEST(FriendsMerge, containsNgWord)
+TEST(FriendsMerge, ContainsNgWord)
 {
     const TimelineEntry entry = entryOf("a", 1, "bob", "今日はSPAMの日");
     const struct {

@@ -27,6 +27,25 @@ TEST(Posting, CounterAndLimit)
     }
 }
 
+TEST(Posting, BlankLinesPostNothing)
+{
+    struct Row {
+        const char *input;
+        bool blank;
+    } rows[] = {
+        {"", true},
+        {"   ", true},
+        {"\t", true},
+        {"\u3000\u3000", true},         // full-width spaces
+        {" \u3000\t ", true},
+        {" a ", false},
+        {"\u3000あ", false},
+        {"\n", false},                  // not a blank the input line can hold
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(isBlankInput(QString::fromUtf8(row.input)), row.blank) << row.input;
+}
+
 TEST(Posting, SentText)
 {
     const struct {
@@ -93,7 +112,7 @@ TEST(Posting, ReplyMemoryOutlivesAPostThatKeepsIt)
     EXPECT_EQ(buildPost(QStringLiteral("@ann four"), false, memory).replyToId, QString());
 }
 
-TEST(Posting, tagMarks)
+TEST(Posting, TagMarks)
 {
     const auto &marks = tagMarks();
     const char *expected[][4] = {

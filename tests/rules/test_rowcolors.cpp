@@ -53,7 +53,7 @@ TEST(RowColors, TimelineWithoutReplyTarget)
     EXPECT_EQ(timelineRowColorKind(true, &selected, row("dave", "hi")), RowColorKind::Window);
 }
 
-TEST(RowColors, messages)
+TEST(RowColors, Messages)
 {
     const DirectMessage selected = Message("m", 1, "ab", "hello");
     const struct {

@@ -157,7 +157,7 @@ TEST(RowList, ClearUnreadAndSetState)
     EXPECT_EQ(describe(rows), QStringLiteral("e d b c a"));
 }
 
-TEST(RowList, compareByModifiedDesc)
+TEST(RowList, CompareByModifiedDesc)
 {
     const TimelineEntry early = entryOf("a", 1), late = entryOf("b", 2), zero;
     EXPECT_EQ(compareByModifiedDesc(&late, &early), -1);
@@ -170,7 +170,7 @@ TEST(RowList, compareByModifiedDesc)
     EXPECT_EQ(compareMessagesByModifiedDesc(nullptr, &m1), 1);
 }
 
-TEST(RowList, removeLineFeeds)
+TEST(RowList, RemoveLineFeeds)
 {
     EXPECT_EQ(removeLineFeeds(QStringLiteral("a\nb\r\nc\r")), QStringLiteral("ab\rc\r"));
     EXPECT_EQ(removeLineFeeds(QStringLiteral("\n\n")), QString());

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(tags, setTagList)
+TEST(Tags, SetTagList)
 {
     const struct {
         QString tags;
@@ -24,7 +24,7 @@ TEST(tags, setTagList)
         EXPECT_EQ(splitTagList(c.tags), c.items) << c.tags.toStdString();
 }
 
-TEST(tags, addTag)
+TEST(Tags, AddTag)
 {
     const struct {
         const char *name;
@@ -41,12 +41,12 @@ TEST(tags, addTag)
     EXPECT_EQ(appendTag(appendTag(QStringLiteral("x"), QStringLiteral("t")), QStringLiteral("t")), QStringLiteral("x[t]"));
 }
 
-TEST(Search, asciiUpper)
+TEST(Search, AsciiUpper)
 {
     EXPECT_EQ(asciiUpper(QStringLiteral("abcXYZ09 äöü ａｂｃ あ")), QStringLiteral("ABCXYZ09 äöü ａｂｃ あ"));
 }
 
-TEST(Search, findRow)
+TEST(Search, FindRow)
 {
     // Rows as caption + text.
     const QStringList captions = {"ALICE", "Bob", "carol", "DAVE", "日本"};

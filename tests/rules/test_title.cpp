@@ -5,14 +5,14 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
-TEST(windowTitle, Rule)
+TEST(WindowTitle, Rule)
 {
     EXPECT_EQ(mainWindowTitle(false, QStringLiteral("bob")), QStringLiteral("Wrenlet Ver0.61"));
     EXPECT_EQ(mainWindowTitle(true, QStringLiteral("bob")), QStringLiteral("bob - Wrenlet Ver0.61"));
     EXPECT_EQ(mainWindowTitle(true, QString()), QStringLiteral(" - Wrenlet Ver0.61"));
 }
 
-TEST(windowTitle, cutToAnsiBytes)
+TEST(WindowTitle, CutToAnsiBytes)
 {
     const QString ascii70(70, QLatin1Char('x'));
     const QString kana40(40, QChar(0x3042));   // two bytes each

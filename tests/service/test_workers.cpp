@@ -11,6 +11,7 @@
 #include "util.h"
 
 #include <QElapsedTimer>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringEncoder>
@@ -42,12 +43,14 @@ struct Completion {
     QStringList imageUrls;
     bool thenFetchMessages = false;
     QString postedText;
+    RequestFailure failure;
 };
 
 void capture(ServiceRequest *sender, quint8 code, Completion &done)
 {
     ++done.calls;
     done.code = code;
+    done.failure = sender->failure();
     if (auto *w = dynamic_cast<TimelineRequest *>(sender)) {
         done.thenFetchMessages = w->thenFetchMessages();
         if (TimelineDocument *list = w->friends()) {
@@ -347,6 +350,7 @@ struct FaultCase {
     Kind kind;
     quint8 code;
     int count;       // records handed over; -2: not checked
+    FailureKind cause;
 };
 
 void PrintTo(const FaultCase &c, std::ostream *os)
@@ -362,6 +366,7 @@ TEST_P(WorkerFault, EndsWithTheCode)
     ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(c.mode)));
     const Completion done = run(make(c.kind, demoAccount()));
     EXPECT_EQ(done.code, c.code);
+    EXPECT_EQ(done.failure.kind, c.cause);
     if (c.count != -2) {
         EXPECT_EQ(done.count, c.count);
     }
@@ -375,22 +380,24 @@ std::vector<FaultCase> faultCases()
     std::vector<FaultCase> cases;
     for (Kind kind : {Kind::friends, Kind::messages, Kind::user, Kind::Update}) {
         // Failed exchanges parse nothing.
-        for (const char *mode : {"401", "500", "redirect", "close"})
-            cases.push_back({mode, kind, StatusRequestFailed, -1});
+        cases.push_back({"401", kind, StatusRequestFailed, -1, FailureKind::AuthenticationRefused});
+        cases.push_back({"500", kind, StatusRequestFailed, -1, FailureKind::HttpStatus});
+        cases.push_back({"redirect", kind, StatusRequestFailed, -1, FailureKind::HttpStatus});
+        cases.push_back({"close", kind, StatusRequestFailed, -1, FailureKind::Other});
     }
     for (Kind kind : {Kind::friends, Kind::messages, Kind::user}) {
-        cases.push_back({"notxml", kind, StatusParseFailed, 0});
-        cases.push_back({"huge", kind, StatusRequestFailed, -1});
+        cases.push_back({"notxml", kind, StatusParseFailed, 0, FailureKind::NotServiceDocument});
+        cases.push_back({"huge", kind, StatusRequestFailed, -1, FailureKind::AnswerTooLarge});
         // Hostile documents: refused or read safely, never expanded.
-        cases.push_back({"billion", kind, StatusParseFailed, -2});
-        cases.push_back({"xxe-file", kind, StatusParseFailed, -2});
-        cases.push_back({"xxe-http", kind, StatusParseFailed, -2});
+        cases.push_back({"billion", kind, StatusParseFailed, -2, FailureKind::NotServiceDocument});
+        cases.push_back({"xxe-file", kind, StatusParseFailed, -2, FailureKind::NotServiceDocument});
+        cases.push_back({"xxe-http", kind, StatusParseFailed, -2, FailureKind::NotServiceDocument});
     }
     // The records before the broken entry stay in the (unused) list.
-    cases.push_back({"emptyid", Kind::friends, StatusParseFailed, 2});
-    cases.push_back({"emptyid", Kind::messages, StatusParseFailed, 2});
+    cases.push_back({"emptyid", Kind::friends, StatusParseFailed, 2, FailureKind::NotServiceDocument});
+    cases.push_back({"emptyid", Kind::messages, StatusParseFailed, 2, FailureKind::NotServiceDocument});
     // The post never reads the answer.
-    cases.push_back({"notxml", Kind::Update, StatusDone, -1});
+    cases.push_back({"notxml", Kind::Update, StatusDone, -1, FailureKind::None});
     return cases;
 }
 
@@ -418,9 +425,12 @@ TEST_F(WorkerTest, RefusedConnectionFails)
 {
     ServiceAccount account = demoAccount();
     account.apiBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(ProxyProcess::freePort());
+    const int port = QUrl(account.apiBaseUrl).port();
     for (Kind kind : {Kind::friends, Kind::Update}) {
         SCOPED_TRACE(kindName(kind));
-        EXPECT_EQ(run(make(kind, account)).code, StatusRequestFailed);
+        const Completion done = run(make(kind, account));
+        EXPECT_EQ(done.code, StatusRequestFailed);
+        EXPECT_EQ(done.failure, (RequestFailure{FailureKind::CannotConnect, 0, QStringLiteral("127.0.0.1"), port, false}));
     }
 }
 
@@ -436,7 +446,9 @@ TEST_F(WorkerTest, StalledOrTricklingServiceFailsAfterTheStallTime)
         ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(mode)));
         QElapsedTimer timer;
         timer.start();
-        EXPECT_EQ(run(new TimelineRequest(demoAccount()), 30000).code, StatusRequestFailed);
+        const Completion done = run(new TimelineRequest(demoAccount()), 30000);
+        EXPECT_EQ(done.code, StatusRequestFailed);
+        EXPECT_EQ(done.failure.kind, FailureKind::NoAnswer);
         EXPECT_LT(timer.elapsed(), 15000);
     }
 }
@@ -620,8 +632,11 @@ TEST_F(WorkerProxy, RequestsGoThroughTheProxyWithItsCredentials)
 
 TEST_F(WorkerProxy, WrongProxyCredentialsFail)
 {
-    EXPECT_EQ(run(new TimelineRequest(proxyAccount(QStringLiteral("puser"), QStringLiteral("wrong")))).code,
-              StatusRequestFailed);
+    const Completion done = run(new TimelineRequest(proxyAccount(QStringLiteral("puser"), QStringLiteral("wrong"))));
+    EXPECT_EQ(done.code, StatusRequestFailed);
+    // tinyproxy refuses with 401 rather than 407.
+    EXPECT_EQ(done.failure.kind, FailureKind::AuthenticationRefused);
+    EXPECT_TRUE(done.failure.viaProxy);
     EXPECT_EQ(m_sim->requests().size(), 0);
 }
 
