@@ -59,18 +59,32 @@ void EntryTextEdit::highlightLinks()
     QTextCharFormat linkFormat;
     linkFormat.setForeground(QColor::fromRgb(LinkColor));
     linkFormat.setFontUnderline(true);
+    // One edit block for all links: the document is laid out once, not once
+    // per link, which made the cost grow with the square of their number.
     QTextCursor cursor(document());
+    cursor.beginEditBlock();
     for (const LinkRange &link : links) {
         cursor.setPosition(link.start);
         cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(linkFormat);
     }
+    cursor.endEditBlock();
     setTextCursor(cursor);
 }
 
 LinkHit EntryTextEdit::findLinkAt(int position) const
 {
-    return ::findLinkAt(detailText(), position);
+    // A line break ends every link, so the line (block) under the position
+    // is all the rule needs: no copy of the whole text on each pointer move.
+    if (position < 1 || position >= document()->characterCount())
+        return {};
+    const QTextBlock block = document()->findBlock(position - 1);
+    if (!block.isValid())
+        return {};
+    LinkHit hit = ::findLinkAt(block.text(), position - block.position());
+    if (hit.start >= 0)
+        hit.start += block.position();
+    return hit;
 }
 
 int EntryTextEdit::charIndexAt(const QPoint &viewportPos) const
