@@ -3,6 +3,9 @@
 // rule on the whole text.
 #include "entrytextedit.h"
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -189,5 +192,19 @@ TEST_F(LinkColouringTest, PointerLookupIsTheRuleOnTheWholeText)
         const QString shown = edit.detailText();
         for (int position = -1; position <= shown.size() + 1; ++position)
             EXPECT_EQ(edit.findLinkAt(position), ::findLinkAt(shown, position)) << "at " << position;
+    }
+}
+
+TEST_F(LinkColouringTest, TheScrollBarShowsOnlyForTextBeyondThePane)
+{
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const QString longText = QStringLiteral("http://example.jp/p/0001 ").repeated(20000);
+    const QString shortText = QStringLiteral("short http://a.jp/");
+    for (const QString &text : {shortText, longText, shortText}) {
+        edit.setDetailText(text);
+        QApplication::processEvents();
+        EXPECT_EQ(edit.verticalScrollBar()->isVisible(), text.size() > shortText.size()) << text.size();
+        EXPECT_EQ(edit.detailText(), text);
     }
 }
