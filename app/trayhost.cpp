@@ -137,10 +137,15 @@ void TrayHost::sendDesktopNotification(const QString &title, const QString &text
             [bus, title, text](QDBusPendingCallWatcher *answer) {
                 answer->deleteLater();
                 const QDBusPendingReply<QStringList> capabilities = *answer;
-                // No answer: whether the body is markup is unknown, and
-                // escaped text is the safe guess.
-                const bool markup = capabilities.isError()
-                                    || capabilities.value().contains(QStringLiteral("body-markup"));
+                // Links and images in the body are markup tags too. No
+                // answer: whether the body is markup is unknown, and escaped
+                // text is the safe guess.
+                const QStringList markupCapabilities = {QStringLiteral("body-markup"),
+                                                        QStringLiteral("body-hyperlinks"),
+                                                        QStringLiteral("body-images")};
+                bool markup = capabilities.isError();
+                for (const QString &capability : markupCapabilities)
+                    markup = markup || capabilities.value().contains(capability);
                 QDBusMessage notify = notificationCall(QStringLiteral("Notify"));
                 notify << QStringLiteral("Wrenlet") << uint(0) << QString() << title
                        << (markup ? escapedForNotification(text) : text) << QStringList() << QVariantMap()

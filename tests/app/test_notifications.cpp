@@ -143,6 +143,11 @@ TEST_F(NotificationTest, TheBodyShowsAsItStandsWhateverTheServerReadsAsMarkup)
          QStringLiteral("名前 : 今日は http://a.jp/?x=1&amp;y=2")},
         // Cut to 255 bytes first, then escaped: the limit is on what shows.
         {{QStringLiteral("body-markup")}, QString(300, QLatin1Char('<')), QStringLiteral("&lt;").repeated(255)},
+        // Links and images are markup even where markup is not announced.
+        {{QStringLiteral("body"), QStringLiteral("body-hyperlinks")}, QStringLiteral("<a href=\"x\">y</a>"),
+         QStringLiteral("&lt;a href=&quot;x&quot;&gt;y&lt;/a&gt;")},
+        {{QStringLiteral("body-images")}, QStringLiteral("<img src=\"file:///etc/passwd\">"),
+         QStringLiteral("&lt;img src=&quot;file:///etc/passwd&quot;&gt;")},
         // A server that shows the body as plain text gets it unchanged.
         {{QStringLiteral("body"), QStringLiteral("actions")}, hostileEntry, hostileEntry},
         {{}, QStringLiteral("a &amp; b"), QStringLiteral("a &amp; b")},
