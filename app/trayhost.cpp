@@ -8,8 +8,41 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QMenu>
 #include <QVariantMap>
+
+namespace {
+
+QDBusMessage notificationCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), method);
+}
+
+// The body markup of notification servers is a small XML: the five
+// characters that could start a tag or an entity become named entities
+// (numeric ones are not understood by every server).
+QString escapedForNotification(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': escaped += QLatin1String("&amp;"); break;
+        case '<': escaped += QLatin1String("&lt;"); break;
+        case '>': escaped += QLatin1String("&gt;"); break;
+        case '"': escaped += QLatin1String("&quot;"); break;
+        case '\'': escaped += QLatin1String("&apos;"); break;
+        default: escaped += c; break;
+        }
+    }
+    return escaped;
+}
+
+} // namespace
 
 TrayHost::TrayHost(QWidget *parent)
     : QWidget(parent), m_quit([] { QCoreApplication::quit(); })
@@ -84,20 +117,41 @@ void TrayHost::showBalloon(BalloonIcon kind, const QString &title, const QString
 }
 
 // Desktops without a tray may still offer notifications on the session bus.
-// Sent without waiting for an answer; no bus, no notice.
+// Nothing here waits for the server; no bus, no notice.
+//
+// The texts are the service's. Most notification servers read the body as
+// markup, where an entry could bring bold text, links or images (read from
+// local files by the server); so the server is asked first whether it does,
+// and then the body is escaped to show as it stands. The summary is plain
+// text by definition, and neither an icon nor image hints go out.
 void TrayHost::sendDesktopNotification(const QString &title, const QString &text)
 {
-    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+    if (!m_notificationBus && !qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnection bus = m_notificationBus ? *m_notificationBus : QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    notify << QStringLiteral("Wrenlet") << uint(0) << QString() << title << text << QStringList()
-           << QVariantMap() << int(10 * 1000);
-    bus.send(notify);
+    const QDBusMessage ask = notificationCall(QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [bus, title, text](QDBusPendingCallWatcher *answer) {
+                answer->deleteLater();
+                const QDBusPendingReply<QStringList> capabilities = *answer;
+                // Links and images in the body are markup tags too. No
+                // answer: whether the body is markup is unknown, and escaped
+                // text is the safe guess.
+                const QStringList markupCapabilities = {QStringLiteral("body-markup"),
+                                                        QStringLiteral("body-hyperlinks"),
+                                                        QStringLiteral("body-images")};
+                bool markup = capabilities.isError();
+                for (const QString &capability : markupCapabilities)
+                    markup = markup || capabilities.value().contains(capability);
+                QDBusMessage notify = notificationCall(QStringLiteral("Notify"));
+                notify << QStringLiteral("Wrenlet") << uint(0) << QString() << title
+                       << (markup ? escapedForNotification(text) : text) << QStringList() << QVariantMap()
+                       << int(10 * 1000);
+                bus.send(notify);
+            });
 }
 
 bool TrayHost::isTrayAvailable() const

@@ -4,10 +4,12 @@
 
 #include "trayhostinterface.h"
 
+#include <QDBusConnection>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -24,6 +26,9 @@ public:
     void setMainForm(MainWindow *form);
     // Ends the event loop once everything is saved (tests replace it).
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+    // The bus that desktop notifications go to on a desktop without a tray:
+    // the session bus unless one is set here (tests set a private one).
+    void setNotificationBus(const QDBusConnection &bus) { m_notificationBus = bus; }
 
     // TrayHostInterface
     void showIcon() override;
@@ -48,6 +53,7 @@ protected:
 private:
     void sendDesktopNotification(const QString &title, const QString &text);
 
+    std::optional<QDBusConnection> m_notificationBus;
     QPointer<MainWindow> m_mainWindow;
     bool m_closed = false;
     std::function<void()> m_quit;

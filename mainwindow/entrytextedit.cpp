@@ -1,10 +1,13 @@
 #include "entrytextedit.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
 
 QString normalizeLineBreaks(const QString &text)
 {
@@ -24,12 +27,24 @@ EntryTextEdit::EntryTextEdit(QWidget *parent) : QTextEdit(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     setPalette(pal);
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        m_shownTextStale = true;
+        m_shownText.clear();
+    });
 }
 
 void EntryTextEdit::setDetailText(const QString &text)
 {
     // The colouring is part of the shown text, not an edit the user could undo.
     document()->setUndoRedoEnabled(false);
+    // A text that surely overfills the pane gets its scroll bar before the
+    // layout; the bar appearing afterwards would narrow the pane and lay the
+    // whole text out a second time (seconds for an entry of megabytes).
+    setVerticalScrollBarPolicy(surelyOverfills(text) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // The text and its colours in one edit block: the document is laid out
+    // once, after both, whatever the number of links.
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     setPlainText(normalizeLineBreaks(text));
     // setPlainText carries the format at the old caret (a link's, often)
     // over to the new text; start from the default format instead.
@@ -37,8 +52,22 @@ void EntryTextEdit::setDetailText(const QString &text)
     all.select(QTextCursor::Document);
     all.setCharFormat(QTextCharFormat());
     setCurrentCharFormat(QTextCharFormat());
-    highlightLinks();
+    const QTextCursor lastLink = colourLinks();
+    batch.endEditBlock();
+    if (!lastLink.isNull())
+        setTextCursor(lastLink);
     document()->setUndoRedoEnabled(true);
+}
+
+bool EntryTextEdit::surelyOverfills(const QString &text) const
+{
+    if (!isVisible())
+        return false;   // sized later; the next text decides again
+    // Counted generously: every character a quarter of the average width.
+    const QFontMetrics metrics(font());
+    const qint64 perLine = viewport()->width() / std::max(1, metrics.averageCharWidth() / 4);
+    const qint64 lines = viewport()->height() / std::max(1, metrics.lineSpacing()) + 1;
+    return text.size() > perLine * lines;
 }
 
 QString EntryTextEdit::detailText() const
@@ -53,24 +82,48 @@ QString EntryTextEdit::detailText() const
 
 void EntryTextEdit::highlightLinks()
 {
+    const QTextCursor lastLink = colourLinks();
+    if (!lastLink.isNull())
+        setTextCursor(lastLink);
+}
+
+QTextCursor EntryTextEdit::colourLinks()
+{
     const QList<LinkRange> links = ::highlightLinks(detailText());
     if (links.isEmpty())
-        return;
+        return {};
     QTextCharFormat linkFormat;
     linkFormat.setForeground(QColor::fromRgb(LinkColor));
     linkFormat.setFontUnderline(true);
+    // One edit block for all links, so the document is laid out once. Each
+    // format change still drops the layout of its block, walking all the
+    // block's lines to do so: the lines go first, or a long entry would cost
+    // its links times its lines.
     QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    int clearedBlock = -1;
     for (const LinkRange &link : links) {
         cursor.setPosition(link.start);
+        if (cursor.blockNumber() != clearedBlock) {
+            cursor.block().layout()->clearLayout();
+            clearedBlock = cursor.blockNumber();
+        }
         cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(linkFormat);
     }
-    setTextCursor(cursor);
+    cursor.endEditBlock();
+    return cursor;
 }
 
 LinkHit EntryTextEdit::findLinkAt(int position) const
 {
-    return ::findLinkAt(detailText(), position);
+    // The pointer asks on every move: the text is read from the document
+    // once per change, not copied for each question.
+    if (m_shownTextStale) {
+        m_shownText = detailText();
+        m_shownTextStale = false;
+    }
+    return ::findLinkAt(m_shownText, position);
 }
 
 int EntryTextEdit::charIndexAt(const QPoint &viewportPos) const

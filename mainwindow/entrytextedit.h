@@ -49,6 +49,17 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    // Colours the links; returns a cursor selecting the last one (a null
+    // cursor when there is none).
+    QTextCursor colourLinks();
+    // More text than the pane could show, even of the narrowest characters.
+    bool surelyOverfills(const QString &text) const;
+
+    // detailText() as findLinkAt last read it; stale after every change.
+    mutable QString m_shownText;
+    mutable bool m_shownTextStale = true;
 };
 
 // CR LF and lone CR as "\n", the breaks the text control shows.
