@@ -931,7 +931,7 @@ void MainWindow::rememberNormalBounds()
 
 QString MainWindow::placementName() const
 {
-    return objectName();
+    return QStringLiteral("FormMain"); // the section name users' files have
 }
 
 QRect MainWindow::normalBounds() const

@@ -1,12 +1,11 @@
 #include "inifile.h"
 
-#include "util.h"
+#include "textcodec.h"
+#include "textutil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,118 +73,6 @@ QString oneLine(const QString &text)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Encodings
-
-// ICU's CP932 swaps the control codes 0x1A, 0x1C and 0x7F the IBM way;
-// Windows keeps them as they are, so they pass through here untouched
-// (none of them is ever part of a double-byte character).
-namespace {
-
-bool passesThrough(char16_t c)
-{
-    return c == 0x1A || c == 0x1C || c == 0x7F;
-}
-
-} // namespace
-
-QByteArray encodeAnsi(const QString &text, bool *ok)
-{
-    QByteArray bytes;
-    bool good = true;
-    auto encodeRun = [&](qsizetype begin, qsizetype end) {
-        if (end <= begin)
-            return;
-        QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
-        bytes += encoder(QStringView(text).sliced(begin, end - begin));
-        good = good && encoder.isValid() && !encoder.hasError();
-    };
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!passesThrough(text[i].unicode()))
-            continue;
-        encodeRun(begin, i);
-        bytes += char(text[i].unicode());
-        begin = i + 1;
-    }
-    encodeRun(begin, text.size());
-    if (ok)
-        *ok = good;
-    return bytes;
-}
-
-QString decodeAnsi(const QByteArray &bytes, bool *ok)
-{
-    QString text;
-    bool good = true;
-    auto decodeRun = [&](qsizetype begin, qsizetype end) {
-        if (end <= begin)
-            return;
-        QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
-        text += decoder(QByteArrayView(bytes).sliced(begin, end - begin));
-        good = good && decoder.isValid() && !decoder.hasError();
-    };
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (!passesThrough(char16_t(uchar(bytes[i]))))
-            continue;
-        decodeRun(begin, i);
-        text += QChar(char16_t(uchar(bytes[i])));
-        begin = i + 1;
-    }
-    decodeRun(begin, bytes.size());
-    if (ok)
-        *ok = good;
-    return text;
-}
-
-bool canEncodeAnsi(const QString &text)
-{
-    bool ok = false;
-    encodeAnsi(text, &ok);
-    return ok;
-}
-
-QString decodeUtf8(QByteArrayView bytes, bool *ok)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (ok)
-        *ok = !decoder.hasError();
-    return text;
-}
-
-QString decodeAnsiFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith(utf8Bom))
-        return decodeUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
-    return decodeAnsi(bytes);
-}
-
-QByteArray encodeAnsiFile(const QString &text)
-{
-    bool ok = false;
-    const QByteArray bytes = encodeAnsi(text, &ok);
-    if (ok)
-        return bytes;
-    return utf8Bom + text.toUtf8();
-}
-
-QByteArray toAnsi(const QString &text)
-{
-    QString clean = text;
-    clean.remove(QChar(0x1A));
-    bool ok = false;
-    const QByteArray bytes = encodeAnsi(clean, &ok);
-    return ok ? bytes : clean.toUtf8();
-}
-
-QString fromAnsi(const QByteArray &bytes)
-{
-    return decodeAnsi(bytes);
-}
 
 // ---------------------------------------------------------------------------
 // Whole-file replacement

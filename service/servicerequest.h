@@ -3,6 +3,8 @@
 // while it waits, then deletes itself.
 #pragma once
 
+#include "serviceaccount.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -18,19 +20,6 @@ enum : quint8 {
     StatusDone = 13,
     StatusRequestFailed = 14,
     StatusParseFailed = 15,
-};
-
-// The account and proxy values a request needs, copied when it is started so
-// that a worker never sees a half-changed set.
-struct ServiceAccount {
-    QString username;
-    QString password;
-    bool useProxy = false;
-    QString proxyServer;
-    qint32 proxyPort = 8080;
-    QString proxyUser;
-    QString proxyPass;
-    QString apiBaseUrl;   // "http://host[:port]", no trailing slash
 };
 
 class ServiceRequest;

@@ -3,14 +3,17 @@
 // NG-word list in its own file; the main window's placement.
 #pragma once
 
-#include "servicerequest.h"
-#include "util.h"
+#include "colors.h"
+#include "fonts.h"
+#include "serviceaccount.h"
 
 #include <QRect>
-#include <stdexcept>
-
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+class IniFile;
 
 // What the store needs of a window to restore and save its placement, so the
 // store itself needs no widgets.
@@ -127,6 +130,11 @@ public:
     void setListFont(FontSpec *font) { m_listFont = font; }
 
 private:
+    struct StoredValue;
+    static const std::vector<StoredValue> &storedValues();
+    void readValue(const IniFile &ini, const StoredValue &value);
+    void writeValue(IniFile &ini, const StoredValue &value) const;
+
     static QString defaultFileName(const QString &extension);
     [[noreturn]] void throwWriteError() const;
 

@@ -2,7 +2,9 @@
 // values, the save order, the password scrambling, the NG-word file, the
 // window placement and the failures of the files.
 #include "testfiles.h"
+#include "fonts.h"
 #include "inifile.h"
+#include "passwordscramble.h"
 #include "settings.h"
 
 #include <QCoreApplication>
