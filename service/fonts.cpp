@@ -52,6 +52,15 @@ void loadFontImpl(const IniFile &ini, const QString &prefix, FontSpec &font, boo
 
 } // namespace
 
+bool hasUnreadableFontValue(const IniFile &ini, const QString &prefix)
+{
+    for (const QString *key : {&styleKey, &pitchKey, &colorKey, &nameKey, &sizeKey, &charsetKey}) {
+        if (ini.isUnreadable(fontSection, prefix + *key))
+            return true;
+    }
+    return false;
+}
+
 void loadFont(const IniFile &ini, const QString &prefix, FontSpec &font)
 {
     loadFontImpl(ini, prefix, font, true);
@@ -88,5 +97,6 @@ void saveFont(const QString &iniFileName, const QString &prefix, const FontSpec 
         ok = ini.save();
     }
     if (!ok)
-        throw std::runtime_error(QStringLiteral("%1 に書き込めません").arg(iniFileName).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1 に書き込めません\n%2").arg(iniFileName, ini.errorString()).toStdString());
 }

@@ -29,3 +29,5 @@ void saveFont(IniFile &ini, const QString &prefix, const FontSpec &font);
 // As loadFont, but a colour text that is neither a name nor a number gives
 // clBlack and the other keys are still applied.
 void loadFontOrDefaults(const IniFile &ini, const QString &prefix, FontSpec &font);
+// A line of the font's keys is there but its bytes did not decode.
+bool hasUnreadableFontValue(const IniFile &ini, const QString &prefix);

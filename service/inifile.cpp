@@ -13,7 +13,6 @@
 
 namespace {
 
-const QByteArray utf8Bom("\xEF\xBB\xBF");
 // The profile API hands out at most this many characters of a value.
 constexpr qsizetype MaxValueLength = 2047;
 
@@ -90,6 +89,15 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
         return false;
     }
 
+    // A file the user made read-only stays as it is, even where the folder
+    // would let the rename replace it (and even for root).
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(QFile::encodeName(target).constData(), W_OK) != 0)) {
+        error = qt_error_string(EACCES);
+        return false;
+    }
+
     QByteArray tempName = QFile::encodeName(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
@@ -104,8 +112,7 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
     };
 
     // The old file's permissions carry over; a new file is the user's own.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+    if (exists)
         ::fchmod(fd, old.st_mode & 07777);
 
     // QSaveFile reports success after a short write (a full disk), so the
@@ -135,6 +142,25 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
         return false;
     }
     return true;
+}
+
+int removeLeftoverTemporaryFiles(const QString &fileName)
+{
+    // The names writeFileAtomic gives its temporary files: "." + name + six
+    // characters of mkstemp.
+    const QFileInfo info(fileName);
+    QFileInfo target = info;
+    if (info.isSymLink())
+        target = QFileInfo(info.symLinkTarget());
+    QDir dir = target.absoluteDir();
+    const QString prefix = u'.' + target.fileName() + u'.';
+    int removed = 0;
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.size() == prefix.size() + 6 && dir.remove(name))
+            ++removed;
+    }
+    return removed;
 }
 
 // ---------------------------------------------------------------------------
@@ -174,14 +200,39 @@ bool IniFile::save()
 void IniFile::fromBytes(const QByteArray &bytes)
 {
     m_lines.clear();
-    m_utf8 = bytes.startsWith(utf8Bom);
-    const QByteArray data = m_utf8 ? bytes.sliced(utf8Bom.size()) : bytes;
+    m_encoding = detectFileEncoding(bytes);
 
+    if (m_encoding == FileEncoding::Utf16LE || m_encoding == FileEncoding::Utf16BE) {
+        // Lines are split on the text; the file is written as UTF-8 with a
+        // mark on the next save, every line from its text.
+        const QString text = decodeFile(bytes, m_encoding);
+        qsizetype begin = 0;
+        const qsizetype n = text.size();
+        auto addText = [&](qsizetype end) {
+            Line line;
+            line.text = text.sliced(begin, end - begin);
+            m_lines.push_back(std::move(line));
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            addText(i);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            begin = i + 1;
+        }
+        if (begin < n)
+            addText(n);
+        return;
+    }
+
+    const QByteArray data = bytes.sliced(byteOrderMarkSize(m_encoding));
     auto addLine = [&](qsizetype begin, qsizetype end) {
         Line line;
         line.raw = data.sliced(begin, end - begin);
         bool ok = false;
-        line.text = m_utf8 ? decodeUtf8(line.raw, &ok) : decodeAnsi(line.raw, &ok);
+        line.text = m_encoding == FileEncoding::Cp932 ? decodeAnsi(line.raw, &ok) : decodeUtf8(line.raw, &ok);
         line.invalid = !ok;
         m_lines.push_back(std::move(line));
     };
@@ -203,26 +254,49 @@ void IniFile::fromBytes(const QByteArray &bytes)
         addLine(begin, n);
 }
 
+FileEncoding IniFile::savedEncoding() const
+{
+    // A file stays in its encoding (UTF-16 turns UTF-8); a CP932 file turns
+    // UTF-8 only when a new text cannot be held in CP932.
+    const FileEncoding encoding = writableEncoding(m_encoding);
+    if (encoding != FileEncoding::Cp932)
+        return encoding;
+    for (const Line &line : m_lines) {
+        if (line.changed && !canEncodeAnsi(line.text))
+            return FileEncoding::Utf8WithBom;
+    }
+    return encoding;
+}
+
 QByteArray IniFile::toBytes() const
 {
-    // A file that was UTF-8 stays so; a CP932 file turns UTF-8 only when a
-    // new text cannot be held in CP932.
-    bool utf8 = m_utf8;
+    // When the encoding changes, every line is encoded again from the text
+    // it was read as, so each reads the same as before; only lines whose
+    // bytes did not decode stay as they were.
+    const QByteArray out = bytesIn(savedEncoding());
+    // CP932 bytes that happen to be valid UTF-8 would be read back as UTF-8.
+    if (m_encoding == FileEncoding::Cp932 && detectFileEncoding(out) != FileEncoding::Cp932)
+        return bytesIn(FileEncoding::Utf8WithBom);
+    return out;
+}
+
+QByteArray IniFile::bytesIn(FileEncoding encoding) const
+{
+    QByteArray out = byteOrderMark(encoding);
     for (const Line &line : m_lines) {
-        if (!utf8 && line.changed && !canEncodeAnsi(line.text))
-            utf8 = true;
-    }
-    QByteArray out;
-    if (utf8)
-        out += utf8Bom;
-    for (const Line &line : m_lines) {
-        if (!line.changed && (utf8 == m_utf8 || line.invalid))
+        if (!line.changed && (encoding == m_encoding || line.invalid))
             out += line.raw; // as read, byte for byte
         else
-            out += utf8 ? line.text.toUtf8() : encodeAnsi(line.text);
+            out += encodeText(line.text, encoding);
         out += "\r\n";
     }
     return out;
+}
+
+bool IniFile::isUnreadable(const QString &section, const QString &key) const
+{
+    const KeyRef ref = find(section, key);
+    return ref.key >= 0 && m_lines[size_t(ref.key)].invalid;
 }
 
 IniFile::KeyRef IniFile::find(const QString &section, const QString &key) const

@@ -120,3 +120,107 @@ QString fromAnsi(const QByteArray &bytes)
 {
     return decodeAnsi(bytes);
 }
+
+// ---------------------------------------------------------------------------
+// File encodings
+
+namespace {
+
+const QByteArray utf16LeBom("\xFF\xFE");
+const QByteArray utf16BeBom("\xFE\xFF");
+
+bool hasNonAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+FileEncoding detectFileEncoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith(utf8Bom))
+        return FileEncoding::Utf8WithBom;
+    if (bytes.startsWith(utf16LeBom))
+        return FileEncoding::Utf16LE;
+    if (bytes.startsWith(utf16BeBom))
+        return FileEncoding::Utf16BE;
+    if (hasNonAscii(bytes)) {
+        bool ok = false;
+        decodeUtf8(bytes, &ok);
+        if (ok)
+            return FileEncoding::Utf8;
+    }
+    return FileEncoding::Cp932;
+}
+
+qsizetype byteOrderMarkSize(FileEncoding encoding)
+{
+    return byteOrderMark(encoding).size();
+}
+
+QByteArray byteOrderMark(FileEncoding encoding)
+{
+    switch (encoding) {
+    case FileEncoding::Utf8WithBom: return utf8Bom;
+    case FileEncoding::Utf16LE: return utf16LeBom;
+    case FileEncoding::Utf16BE: return utf16BeBom;
+    case FileEncoding::Cp932:
+    case FileEncoding::Utf8: break;
+    }
+    return {};
+}
+
+FileEncoding writableEncoding(FileEncoding encoding)
+{
+    if (encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE)
+        return FileEncoding::Utf8WithBom;
+    return encoding;
+}
+
+QString decodeFile(QByteArrayView bytes, FileEncoding encoding, bool *ok)
+{
+    const QByteArrayView text = bytes.sliced(qMin(bytes.size(), byteOrderMarkSize(encoding)));
+    switch (encoding) {
+    case FileEncoding::Cp932:
+        return decodeAnsi(text.toByteArray(), ok);
+    case FileEncoding::Utf8:
+    case FileEncoding::Utf8WithBom:
+        return decodeUtf8(text, ok);
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE: {
+        QStringDecoder decoder(encoding == FileEncoding::Utf16LE ? QStringDecoder::Utf16LE
+                                                                 : QStringDecoder::Utf16BE,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QString result = decoder(text);
+        if (ok)
+            *ok = !decoder.hasError();
+        return result;
+    }
+    }
+    return {};
+}
+
+QByteArray encodeText(const QString &text, FileEncoding encoding, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    switch (encoding) {
+    case FileEncoding::Cp932:
+        return encodeAnsi(text, ok);
+    case FileEncoding::Utf8:
+    case FileEncoding::Utf8WithBom:
+        return text.toUtf8();
+    case FileEncoding::Utf16LE:
+    case FileEncoding::Utf16BE: {
+        QStringEncoder encoder(encoding == FileEncoding::Utf16LE ? QStringEncoder::Utf16LE
+                                                                 : QStringEncoder::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        return encoder(text);
+    }
+    }
+    return {};
+}

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <limits>
 #include <variant>
 
 namespace {
@@ -184,49 +186,135 @@ ServiceAccount Settings::account() const
     return account;
 }
 
-void Settings::throwWriteError() const
+void Settings::throwWriteError(const QString &reason) const
 {
-    throw SettingsError(QStringLiteral("%1 に書き込めません").arg(m_iniFileName).toStdString());
+    QString message = QStringLiteral("%1 に書き込めません").arg(m_iniFileName);
+    if (!reason.isEmpty())
+        message += u'\n' + reason;
+    throw SettingsError(message.toStdString());
 }
 
 // ---------------------------------------------------------------------------
 // NG words
 
-QStringList Settings::parseNgWords(const QByteArray &bytes)
+Settings::NgWordFile Settings::readNgWordFile(const QByteArray &bytes)
 {
-    const QString text = decodeAnsiFile(bytes);
-    QStringList words;
+    NgWordFile file;
+    file.encoding = detectFileEncoding(bytes);
+    const bool utf16 = file.encoding == FileEncoding::Utf16LE || file.encoding == FileEncoding::Utf16BE;
+    if (utf16) {
+        // Split on the text; a UTF-16 file holds no CP932 or UTF-8 lines.
+        const QString text = decodeFile(bytes, file.encoding);
+        qsizetype begin = 0;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            file.words.append(text.sliced(begin, i - begin));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            begin = i + 1;
+        }
+        if (begin < n)
+            file.words.append(text.sliced(begin));
+        return file;
+    }
+
+    // CR and LF never occur inside a CP932 or UTF-8 character, so the lines
+    // are split on the bytes and each decoded on its own: a word whose bytes
+    // do not decode keeps them for the next write.
+    const QByteArray data = bytes.sliced(byteOrderMarkSize(file.encoding));
+    auto addWord = [&](qsizetype begin, qsizetype end) {
+        const QByteArray raw = data.sliced(begin, end - begin);
+        bool ok = false;
+        const QString word = file.encoding == FileEncoding::Cp932 ? decodeAnsi(raw, &ok) : decodeUtf8(raw, &ok);
+        if (!ok && !file.undecodable.contains(word))
+            file.undecodable.insert(word, raw);
+        file.words.append(word);
+    };
     qsizetype begin = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = data.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
             continue;
-        words.append(text.sliced(begin, i - begin));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        addWord(begin, i);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
             ++i;
         begin = i + 1;
     }
     if (begin < n)
-        words.append(text.sliced(begin));
-    return words;
+        addWord(begin, n);
+    return file;
+}
+
+QStringList Settings::parseNgWords(const QByteArray &bytes)
+{
+    return readNgWordFile(bytes).words;
+}
+
+QByteArray Settings::formatNgWords(const QStringList &words, const NgWordFile &original)
+{
+    // The file keeps its encoding (UTF-16 turns UTF-8 with a mark); a CP932
+    // file turns UTF-8 with a mark when CP932 cannot hold a word, and every
+    // word is then written from its text. Words whose bytes did not decode
+    // are written as they were read.
+    if (words.isEmpty())
+        return {}; // an empty file, without a mark
+    const auto format = [&](FileEncoding encoding, bool *ok) {
+        QByteArray out = byteOrderMark(encoding);
+        bool good = true;
+        for (const QString &word : words) {
+            const auto raw = original.undecodable.constFind(word);
+            if (raw != original.undecodable.cend()) {
+                out += *raw;
+            } else {
+                bool wordOk = true;
+                out += encodeText(word, encoding, &wordOk);
+                good = good && wordOk;
+            }
+            out += "\r\n";
+        }
+        if (ok)
+            *ok = good;
+        return out;
+    };
+    const FileEncoding encoding = writableEncoding(original.encoding);
+    if (encoding == FileEncoding::Cp932) {
+        bool ok = false;
+        const QByteArray bytes = format(FileEncoding::Cp932, &ok);
+        // CP932 bytes that happen to be valid UTF-8 would read back as UTF-8.
+        if (ok && detectFileEncoding(bytes) == FileEncoding::Cp932)
+            return bytes;
+        return format(FileEncoding::Utf8WithBom, nullptr);
+    }
+    return format(encoding, nullptr);
 }
 
 QByteArray Settings::formatNgWords(const QStringList &words)
 {
-    QString text;
-    for (const QString &word : words)
-        text += word + QStringLiteral("\r\n");
-    return encodeAnsiFile(text);
+    return formatNgWords(words, NgWordFile());
 }
 
 void Settings::saveNgWords()
 {
+    if ((m_ngFileRead || m_ngUnreadable) && m_ngWords == m_ngFile.words)
+        return; // unchanged: the file stays as the user has it
+    if (m_ngUnreadable) {
+        // Never written over: its words were not read.
+        throw SettingsError(QStringLiteral("ファイル \"%1\". %2 を作成できません")
+                                .arg(m_ngFileName, m_ngReadError)
+                                .toStdString());
+    }
     QString reason;
-    if (!writeFileAtomic(m_ngFileName, formatNgWords(m_ngWords), reason)) {
+    const QByteArray bytes = formatNgWords(m_ngWords, m_ngFile);
+    if (!writeFileAtomic(m_ngFileName, bytes, reason)) {
         throw SettingsError(
             QStringLiteral("ファイル \"%1\". %2 を作成できません").arg(m_ngFileName, reason).toStdString());
     }
+    m_ngFile = readNgWordFile(bytes);
+    m_ngFileRead = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -347,11 +435,25 @@ void Settings::writeValue(IniFile &ini, const StoredValue &value) const
 
 void Settings::loadSettings()
 {
-    IniFile ini(m_iniFileName);
-    ini.load(); // a file that cannot be read gives every default
+    // Only one copy of the program runs (it holds its lock by now), so a
+    // temporary file of a save is a leftover of a crash.
+    removeLeftoverTemporaryFiles(m_iniFileName);
+    removeLeftoverTemporaryFiles(m_ngFileName);
 
-    for (const StoredValue &value : storedValues())
+    QStringList errors;
+    IniFile ini(m_iniFileName);
+    if (!ini.load()) {
+        // Every default, and the file is never written over (saveSettings
+        // reads it again and stops).
+        errors.append(QStringLiteral("ファイル \"%1\". %2 は開けません").arg(m_iniFileName, ini.errorString()));
+    }
+
+    m_unreadable.clear();
+    for (const StoredValue &value : storedValues()) {
         readValue(ini, value);
+        if (isUnreadable(ini, value))
+            m_unreadable.insert(value.key.keyName(), storedText(value));
+    }
     m_interval = std::max(m_interval, minInterval);
 
     m_apiBaseUrl = ini.readString(key::apiBaseUrl.sectionName(), key::apiBaseUrl.keyName(), QString());
@@ -365,15 +467,24 @@ void Settings::loadSettings()
     if (!m_siteBaseUrl.endsWith(u'/'))
         m_siteBaseUrl += u'/';
 
+    m_ngUnreadable = false;
+    m_ngFileRead = false;
+    m_ngFile = NgWordFile();
     QFile ngFile(m_ngFileName);
     if (ngFile.exists()) {
         if (!ngFile.open(QIODevice::ReadOnly)) {
-            throw SettingsError(QStringLiteral("ファイル \"%1\". %2 は開けません")
-                                      .arg(m_ngFileName, ngFile.errorString())
-                                      .toStdString());
+            m_ngUnreadable = true;
+            m_ngReadError = ngFile.errorString();
+            m_ngFile.words = m_ngWords; // what a save may leave alone
+            errors.append(QStringLiteral("ファイル \"%1\". %2 は開けません").arg(m_ngFileName, m_ngReadError));
+        } else {
+            m_ngFile = readNgWordFile(ngFile.readAll());
+            m_ngFileRead = true;
+            m_ngWords = m_ngFile.words;
         }
-        m_ngWords = parseNgWords(ngFile.readAll());
     }
+    if (!errors.isEmpty())
+        throw SettingsError(errors.join(u'\n').toStdString());
 }
 
 void Settings::saveSettings()
@@ -382,15 +493,74 @@ void Settings::saveSettings()
     // then replaced in one step, so a failed write leaves the old file whole.
     IniFile ini(m_iniFileName);
     if (!ini.load())
-        throwWriteError();
+        throwWriteError(ini.errorString());
 
-    for (const StoredValue &value : storedValues())
+    for (const StoredValue &value : storedValues()) {
+        // A value whose bytes could not be read stays byte for byte as long
+        // as the user has not set it.
+        const auto unreadable = m_unreadable.constFind(value.key.keyName());
+        if (unreadable != m_unreadable.cend() && *unreadable == storedText(value) && isUnreadable(ini, value))
+            continue;
         writeValue(ini, value);
+    }
 
     if (!ini.save())
-        throwWriteError();
+        throwWriteError(ini.errorString());
 
     saveNgWords();
+}
+
+bool Settings::isUnreadable(const IniFile &ini, const StoredValue &value) const
+{
+    switch (value.kind) {
+    case StoredValue::Kind::Password:
+        return ini.isUnreadable(value.key.sectionName(), value.key.keyName())
+            || ini.isUnreadable(value.scrambledKey.sectionName(), value.scrambledKey.keyName());
+    case StoredValue::Kind::Font:
+        return hasUnreadableFontValue(ini, value.key.keyName());
+    default:
+        return ini.isUnreadable(value.key.sectionName(), value.key.keyName());
+    }
+}
+
+QString Settings::storedText(const StoredValue &value) const
+{
+    using K = StoredValue::Kind;
+    switch (value.kind) {
+    case K::Text:
+    case K::Password:
+        return this->*std::get<QString Settings::*>(value.member);
+    case K::Integer:
+        return QString::number(this->*std::get<qint32 Settings::*>(value.member));
+    case K::Bool:
+        return QString::number(int(this->*std::get<bool Settings::*>(value.member)));
+    case K::Color:
+        return colorToString(this->*std::get<BgrColor Settings::*>(value.member));
+    case K::Font:
+        if (const FontSpec *font = this->*std::get<FontSpec *Settings::*>(value.member)) {
+            return QStringList{QString::number(font->style), QString::number(font->pitch),
+                               colorToString(font->color), font->name, QString::number(font->size),
+                               QString::number(font->charset)}
+                .join(u'\n');
+        }
+        return {};
+    }
+    return {};
+}
+
+QStringList Settings::unreadableKeys() const
+{
+    QStringList keys = m_unreadable.keys();
+    keys.sort();
+    return keys;
+}
+
+int Settings::refreshTimerMsec(qint32 seconds)
+{
+    // QTimer takes an int of milliseconds; a longer interval waits as long
+    // as the timer can.
+    const qint64 msec = qint64(seconds) * 1000;
+    return int(std::clamp<qint64>(msec, 0, std::numeric_limits<int>::max()));
 }
 
 // ---------------------------------------------------------------------------
@@ -417,7 +587,7 @@ void Settings::saveWindowPlacement(const PlacedWindow &window)
 {
     IniFile ini(m_iniFileName);
     if (!ini.load())
-        throwWriteError();
+        throwWriteError(ini.errorString());
     const QString section = window.placementName();
     const int state = window.windowStateValue();
     ini.writeInteger(section, QLatin1String(key::placementState), state);
@@ -430,7 +600,7 @@ void Settings::saveWindowPlacement(const PlacedWindow &window)
         ini.writeInteger(section, QLatin1String(key::placementHeight), bounds.height());
     }
     if (!ini.save())
-        throwWriteError();
+        throwWriteError(ini.errorString());
 }
 
 // ---------------------------------------------------------------------------
@@ -471,8 +641,8 @@ void Settings::writeStringValue(const QString &section, const QString &key, cons
 {
     IniFile ini(m_iniFileName);
     if (!ini.load())
-        throwWriteError();
+        throwWriteError(ini.errorString());
     ini.writeString(section, key, value);
     if (!ini.save())
-        throwWriteError();
+        throwWriteError(ini.errorString());
 }
