@@ -755,7 +755,7 @@ void MainWindow::start()
         showPreferences();
 
     const int seconds = m_settings->interval() > 0 ? m_settings->interval() : defaultRefreshSeconds;
-    m_refreshTimer->start(seconds * 1000);
+    m_refreshTimer->start(Settings::refreshTimerMsec(seconds));
     refreshTimeline(0, true);
     fetchUser();
 
@@ -944,6 +944,9 @@ void MainWindow::setNormalBounds(const QRect &bounds)
     QRect rect = bounds;
     rect.setWidth(std::max(rect.width(), minimumSizeHint().width()));
     rect.setHeight(std::max(rect.height(), minimumSizeHint().height()));
+    // A hand-edited size beyond the screens would make a window of gigabytes.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        rect.setSize(rect.size().boundedTo(screen->availableVirtualSize()));
     // A placement saved on a screen that is gone would leave the window
     // unreachable: bring it onto the primary screen.
     bool onScreen = false;
@@ -1000,7 +1003,7 @@ void MainWindow::updateTitle()
 
 void MainWindow::setRefreshInterval(int seconds)
 {
-    const int msec = (seconds > 0 ? seconds : defaultRefreshSeconds) * 1000;
+    const int msec = Settings::refreshTimerMsec(seconds > 0 ? seconds : defaultRefreshSeconds);
     if (m_refreshTimer->interval() != msec || !m_refreshTimer->isActive())
         m_refreshTimer->start(msec);
 }
