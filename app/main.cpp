@@ -4,9 +4,12 @@
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
+#include "settings.h"
+#include "singleinstance.h"
 #include "trayhost.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
@@ -18,11 +21,24 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(wrenletIcon());
     CurlGlobal curl;
 
+    // One copy per settings file: a second start shows the running window.
+    SingleInstance instance(Settings::defaultIniFileName());
+    switch (instance.start()) {
+    case SingleInstance::Start::Running:
+        return 0;
+    case SingleInstance::Start::LockFailed:
+        QMessageBox::warning(nullptr, QGuiApplication::applicationDisplayName(), instance.lockFailedMessage());
+        break;
+    case SingleInstance::Start::First:
+        break;
+    }
+
     TrayHost formWrenMain;
     formWrenMain.start();
     MainWindow formMain(&formWrenMain);
     formMain.setAboutHandler(&AboutDialog::execute);
     formWrenMain.setMainForm(&formMain);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &formMain, &MainWindow::restoreWindow);
     formMain.start();
     return app.exec();
 }
