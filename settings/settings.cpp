@@ -514,8 +514,12 @@ bool Settings::isUnreadable(const IniFile &ini, const StoredValue &value) const
 {
     switch (value.kind) {
     case StoredValue::Kind::Password:
-        return ini.isUnreadable(value.key.sectionName(), value.key.keyName())
-            || ini.isUnreadable(value.scrambledKey.sectionName(), value.scrambledKey.keyName());
+        // Unreadable when the key the password would come from is: a plain
+        // password is still scrambled away as always.
+        if (ini.isUnreadable(value.key.sectionName(), value.key.keyName()))
+            return true;
+        return ini.readString(value.key.sectionName(), value.key.keyName(), QString()).isEmpty()
+            && ini.isUnreadable(value.scrambledKey.sectionName(), value.scrambledKey.keyName());
     case StoredValue::Kind::Font:
         return hasUnreadableFontValue(ini, value.key.keyName());
     default:

@@ -149,6 +149,21 @@ TEST_F(UsersFiles, KnownKeyWithBytesThatDoNotDecode)
     ASSERT_EQ(saveError(*settings), QString());
     EXPECT_TRUE(readAll(iniPath()).startsWith("[Account]\r\nUsername=abcd\r\n"));
     EXPECT_TRUE(load()->unreadableKeys().isEmpty());
+
+    // A scrambled password that does not decode stays, as long as no plain
+    // password stands in for it; a plain one is scrambled away as always.
+    const QByteArray scrambled("PasswordC=ab\x81");
+    writeAll(iniPath(), "[Account]\r\n" + scrambled + "\r\n");
+    auto kept = load();
+    EXPECT_EQ(kept->unreadableKeys(), QStringList{QStringLiteral("Password")});
+    ASSERT_EQ(saveError(*kept), QString());
+    EXPECT_TRUE(readAll(iniPath()).contains("\r\n" + scrambled + "\r\n"));
+
+    writeAll(iniPath(), "[Account]\r\nPassword=pw\r\n" + scrambled + "\r\n");
+    auto plain = load();
+    EXPECT_EQ(plain->password(), QStringLiteral("pw"));
+    ASSERT_EQ(saveError(*plain), QString());
+    EXPECT_TRUE(readAll(iniPath()).contains("\r\nPassword=\r\nPasswordC=bGs=\r\n")); // "pw" ^ 0x1C
 }
 
 TEST_F(UsersFiles, NgWordFiles)
