@@ -196,8 +196,20 @@ QString decodeFile(QByteArrayView bytes, FileEncoding encoding, bool *ok)
                                                                  : QStringDecoder::Utf16BE,
                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         QString result = decoder(text);
+        bool good = !decoder.hasError();
+        // An unpaired surrogate is no character: it reads as U+FFFD, as
+        // invalid UTF-8 does, so that the text is the same once written.
+        for (qsizetype i = 0; i < result.size(); ++i) {
+            const QChar c = result[i];
+            if (c.isHighSurrogate() && i + 1 < result.size() && result[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (c.isSurrogate()) {
+                result[i] = QChar::ReplacementCharacter;
+                good = false;
+            }
+        }
         if (ok)
-            *ok = !decoder.hasError();
+            *ok = good;
         return result;
     }
     }

@@ -65,6 +65,16 @@ protected:
     QTemporaryDir m_dir;
 };
 
+TEST(FileEncoding, UnpairedSurrogatesOfUtf16ReadAsReplacementCharacters)
+{
+    bool ok = true;
+    const QString text = decodeFile(QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), FileEncoding::Utf16LE, &ok);
+    EXPECT_EQ(text, QStringLiteral("a\uFFFDb"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(decodeFile(utf16Le("🐦"), FileEncoding::Utf16LE, &ok), U("🐦"));
+    EXPECT_TRUE(ok);
+}
+
 TEST(FileEncoding, Detection)
 {
     const struct {
