@@ -5,10 +5,13 @@
 #include "servicerequest.h"
 #include "programicon.h"
 #include "signalwatcher.h"
+#include "settings.h"
+#include "singleinstance.h"
 #include "trayhost.h"
 #include "translations.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 
 int main(int argc, char **argv)
@@ -20,6 +23,18 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(wrenletIcon());
     installJapaneseTranslations(&app);
     CurlGlobal curl;
+
+    // One copy per settings file: a second start shows the running window.
+    SingleInstance instance(Settings::defaultIniFileName());
+    switch (instance.start()) {
+    case SingleInstance::Start::Running:
+        return 0;
+    case SingleInstance::Start::LockFailed:
+        QMessageBox::warning(nullptr, QStringLiteral("Wrenlet Ver0.61"), instance.lockFailedMessage());
+        break;
+    case SingleInstance::Start::First:
+        break;
+    }
 
     TrayHost formWrenMain;
     formWrenMain.start();
@@ -36,6 +51,7 @@ int main(int argc, char **argv)
                      [&formWrenMain](QSessionManager &) { formWrenMain.closeProgram(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &formWrenMain, &TrayHost::closeProgram);
 
+    QObject::connect(&instance, &SingleInstance::activationRequested, &formMain, &MainWindow::restoreWindow);
     formMain.start();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 // parseDateTimeText over any text: a value or a conversion error, and a
 // value always names a real date and time.
-#include "util.h"
+#include "datetime.h"
+#include "textutil.h"
 
 #include <cstdint>
 #include <cstdlib>

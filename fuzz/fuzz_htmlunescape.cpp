@@ -1,6 +1,6 @@
 // htmlUnescape over any text: never longer than its input, and text without
 // "&" is left alone.
-#include "util.h"
+#include "textutil.h"
 
 #include <cstdint>
 #include <cstdlib>

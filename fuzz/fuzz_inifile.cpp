@@ -1,7 +1,8 @@
 // The INI reader over any bytes: reading never fails, a written value reads
 // back, and a file written by the store reads back to the same bytes.
+#include "fonts.h"
 #include "inifile.h"
-#include "util.h"
+#include "textutil.h"
 
 #include <cstdint>
 #include <cstdlib>

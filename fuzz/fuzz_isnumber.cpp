@@ -1,6 +1,6 @@
 // isNumber over any text, checked against a plain reading of the decimal
 // and hexadecimal forms.
-#include "util.h"
+#include "textutil.h"
 
 #include <QRegularExpression>
 #include <cstdint>

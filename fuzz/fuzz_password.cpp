@@ -1,6 +1,6 @@
 // unscramblePassword over any text, and the scrambling round trip over any
 // password.
-#include "util.h"
+#include "passwordscramble.h"
 
 #include <cstdint>
 #include <cstdlib>

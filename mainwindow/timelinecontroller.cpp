@@ -29,7 +29,7 @@ TimelineController::TimelineController(Settings &settings, TimelineModel &timeli
 
 void TimelineController::setRefreshInterval(int seconds)
 {
-    const int msec = (seconds > 0 ? seconds : defaultRefreshSeconds) * 1000;
+    const int msec = Settings::refreshTimerMsec(seconds > 0 ? seconds : defaultRefreshSeconds);
     if (m_refreshTimer->interval() != msec || !m_refreshTimer->isActive())
         m_refreshTimer->start(msec);
 }

@@ -102,6 +102,9 @@ void WindowPlacement::setNormalBounds(const QRect &bounds)
     QRect rect = bounds;
     rect.setWidth(std::max(rect.width(), m_window->minimumSizeHint().width()));
     rect.setHeight(std::max(rect.height(), m_window->minimumSizeHint().height()));
+    // A hand-edited size beyond the screens would make a window of gigabytes.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        rect.setSize(rect.size().boundedTo(screen->availableVirtualSize()));
     // A placement saved on a screen that is gone would leave the window
     // unreachable: bring it onto the primary screen.
     bool onScreen = false;

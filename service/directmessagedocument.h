@@ -1,7 +1,7 @@
 // The direct-message document and its records.
 #pragma once
 
-#include "util.h"
+#include "datetime.h"
 
 #include <QByteArray>
 #include <QString>

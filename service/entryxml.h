@@ -3,7 +3,8 @@
 // timeline has "tag").
 #pragma once
 
-#include "util.h"
+#include "datetime.h"
+#include "textutil.h"
 #include "xmldocument.h"
 
 #include <type_traits>

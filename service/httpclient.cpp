@@ -1,6 +1,6 @@
 #include "httpclient.h"
 
-#include "inifile.h"
+#include "textcodec.h"
 
 #include <curl/curl.h>
 

@@ -1,12 +1,11 @@
 #include "inifile.h"
 
-#include "util.h"
+#include "textcodec.h"
+#include "textutil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +13,6 @@
 
 namespace {
 
-const QByteArray utf8Bom("\xEF\xBB\xBF");
 // The profile API hands out at most this many characters of a value.
 constexpr qsizetype MaxValueLength = 2047;
 
@@ -76,118 +74,6 @@ QString oneLine(const QString &text)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Encodings
-
-// ICU's CP932 swaps the control codes 0x1A, 0x1C and 0x7F the IBM way;
-// Windows keeps them as they are, so they pass through here untouched
-// (none of them is ever part of a double-byte character).
-namespace {
-
-bool passesThrough(char16_t c)
-{
-    return c == 0x1A || c == 0x1C || c == 0x7F;
-}
-
-} // namespace
-
-QByteArray encodeAnsi(const QString &text, bool *ok)
-{
-    QByteArray bytes;
-    bool good = true;
-    auto encodeRun = [&](qsizetype begin, qsizetype end) {
-        if (end <= begin)
-            return;
-        QStringEncoder encoder("CP932", QStringConverter::Flag::Stateless);
-        bytes += encoder(QStringView(text).sliced(begin, end - begin));
-        good = good && encoder.isValid() && !encoder.hasError();
-    };
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!passesThrough(text[i].unicode()))
-            continue;
-        encodeRun(begin, i);
-        bytes += char(text[i].unicode());
-        begin = i + 1;
-    }
-    encodeRun(begin, text.size());
-    if (ok)
-        *ok = good;
-    return bytes;
-}
-
-QString decodeAnsi(const QByteArray &bytes, bool *ok)
-{
-    QString text;
-    bool good = true;
-    auto decodeRun = [&](qsizetype begin, qsizetype end) {
-        if (end <= begin)
-            return;
-        QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
-        text += decoder(QByteArrayView(bytes).sliced(begin, end - begin));
-        good = good && decoder.isValid() && !decoder.hasError();
-    };
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (!passesThrough(char16_t(uchar(bytes[i]))))
-            continue;
-        decodeRun(begin, i);
-        text += QChar(char16_t(uchar(bytes[i])));
-        begin = i + 1;
-    }
-    decodeRun(begin, bytes.size());
-    if (ok)
-        *ok = good;
-    return text;
-}
-
-bool canEncodeAnsi(const QString &text)
-{
-    bool ok = false;
-    encodeAnsi(text, &ok);
-    return ok;
-}
-
-QString decodeUtf8(QByteArrayView bytes, bool *ok)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (ok)
-        *ok = !decoder.hasError();
-    return text;
-}
-
-QString decodeAnsiFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith(utf8Bom))
-        return decodeUtf8(QByteArrayView(bytes).sliced(utf8Bom.size()));
-    return decodeAnsi(bytes);
-}
-
-QByteArray encodeAnsiFile(const QString &text)
-{
-    bool ok = false;
-    const QByteArray bytes = encodeAnsi(text, &ok);
-    if (ok)
-        return bytes;
-    return utf8Bom + text.toUtf8();
-}
-
-QByteArray toAnsi(const QString &text)
-{
-    QString clean = text;
-    clean.remove(QChar(0x1A));
-    bool ok = false;
-    const QByteArray bytes = encodeAnsi(clean, &ok);
-    return ok ? bytes : clean.toUtf8();
-}
-
-QString fromAnsi(const QByteArray &bytes)
-{
-    return decodeAnsi(bytes);
-}
-
-// ---------------------------------------------------------------------------
 // Whole-file replacement
 
 bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &error)
@@ -200,6 +86,15 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir)) {
         error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+
+    // A file the user made read-only stays as it is, even where the folder
+    // would let the rename replace it (and even for root).
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(QFile::encodeName(target).constData(), W_OK) != 0)) {
+        error = qt_error_string(EACCES);
         return false;
     }
 
@@ -217,8 +112,7 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
     };
 
     // The old file's permissions carry over; a new file is the user's own.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+    if (exists)
         ::fchmod(fd, old.st_mode & 07777);
 
     // QSaveFile reports success after a short write (a full disk), so the
@@ -248,6 +142,25 @@ bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &
         return false;
     }
     return true;
+}
+
+int removeLeftoverTemporaryFiles(const QString &fileName)
+{
+    // The names writeFileAtomic gives its temporary files: "." + name + six
+    // characters of mkstemp.
+    const QFileInfo info(fileName);
+    QFileInfo target = info;
+    if (info.isSymLink())
+        target = QFileInfo(info.symLinkTarget());
+    QDir dir = target.absoluteDir();
+    const QString prefix = u'.' + target.fileName() + u'.';
+    int removed = 0;
+    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.size() == prefix.size() + 6 && dir.remove(name))
+            ++removed;
+    }
+    return removed;
 }
 
 // ---------------------------------------------------------------------------
@@ -287,14 +200,39 @@ bool IniFile::save()
 void IniFile::fromBytes(const QByteArray &bytes)
 {
     m_lines.clear();
-    m_utf8 = bytes.startsWith(utf8Bom);
-    const QByteArray data = m_utf8 ? bytes.sliced(utf8Bom.size()) : bytes;
+    m_encoding = detectFileEncoding(bytes);
 
+    if (m_encoding == FileEncoding::Utf16LE || m_encoding == FileEncoding::Utf16BE) {
+        // Lines are split on the text; the file is written as UTF-8 with a
+        // mark on the next save, every line from its text.
+        const QString text = decodeFile(bytes, m_encoding);
+        qsizetype begin = 0;
+        const qsizetype n = text.size();
+        auto addText = [&](qsizetype end) {
+            Line line;
+            line.text = text.sliced(begin, end - begin);
+            m_lines.push_back(std::move(line));
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            addText(i);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            begin = i + 1;
+        }
+        if (begin < n)
+            addText(n);
+        return;
+    }
+
+    const QByteArray data = bytes.sliced(byteOrderMarkSize(m_encoding));
     auto addLine = [&](qsizetype begin, qsizetype end) {
         Line line;
         line.raw = data.sliced(begin, end - begin);
         bool ok = false;
-        line.text = m_utf8 ? decodeUtf8(line.raw, &ok) : decodeAnsi(line.raw, &ok);
+        line.text = m_encoding == FileEncoding::Cp932 ? decodeAnsi(line.raw, &ok) : decodeUtf8(line.raw, &ok);
         line.invalid = !ok;
         m_lines.push_back(std::move(line));
     };
@@ -316,26 +254,49 @@ void IniFile::fromBytes(const QByteArray &bytes)
         addLine(begin, n);
 }
 
+FileEncoding IniFile::savedEncoding() const
+{
+    // A file stays in its encoding (UTF-16 turns UTF-8); a CP932 file turns
+    // UTF-8 only when a new text cannot be held in CP932.
+    const FileEncoding encoding = writableEncoding(m_encoding);
+    if (encoding != FileEncoding::Cp932)
+        return encoding;
+    for (const Line &line : m_lines) {
+        if (line.changed && !canEncodeAnsi(line.text))
+            return FileEncoding::Utf8WithBom;
+    }
+    return encoding;
+}
+
 QByteArray IniFile::toBytes() const
 {
-    // A file that was UTF-8 stays so; a CP932 file turns UTF-8 only when a
-    // new text cannot be held in CP932.
-    bool utf8 = m_utf8;
+    // When the encoding changes, every line is encoded again from the text
+    // it was read as, so each reads the same as before; only lines whose
+    // bytes did not decode stay as they were.
+    const QByteArray out = bytesIn(savedEncoding());
+    // CP932 bytes that happen to be valid UTF-8 would be read back as UTF-8.
+    if (m_encoding == FileEncoding::Cp932 && detectFileEncoding(out) != FileEncoding::Cp932)
+        return bytesIn(FileEncoding::Utf8WithBom);
+    return out;
+}
+
+QByteArray IniFile::bytesIn(FileEncoding encoding) const
+{
+    QByteArray out = byteOrderMark(encoding);
     for (const Line &line : m_lines) {
-        if (!utf8 && line.changed && !canEncodeAnsi(line.text))
-            utf8 = true;
-    }
-    QByteArray out;
-    if (utf8)
-        out += utf8Bom;
-    for (const Line &line : m_lines) {
-        if (!line.changed && (utf8 == m_utf8 || line.invalid))
+        if (!line.changed && (encoding == m_encoding || line.invalid))
             out += line.raw; // as read, byte for byte
         else
-            out += utf8 ? line.text.toUtf8() : encodeAnsi(line.text);
+            out += encodeText(line.text, encoding);
         out += "\r\n";
     }
     return out;
+}
+
+bool IniFile::isUnreadable(const QString &section, const QString &key) const
+{
+    const KeyRef ref = find(section, key);
+    return ref.key >= 0 && m_lines[size_t(ref.key)].invalid;
 }
 
 IniFile::KeyRef IniFile::find(const QString &section, const QString &key) const

@@ -7,11 +7,15 @@
 // no value. A line whose bytes do not decode reads as missing (the default)
 // and is written back byte for byte.
 //
-// Files are CP932 (Shift-JIS). A file that starts with the UTF-8 byte-order
-// mark is read as UTF-8; a file whose text CP932 cannot hold whole is written
-// as UTF-8 with the mark, so nothing typed is lost. Lines end in CR LF when
-// written; CR LF, LF and CR are accepted on reading.
+// Files are CP932 (Shift-JIS), UTF-8 with or without the byte-order mark, or
+// UTF-16 with its mark (detectFileEncoding). A file keeps its encoding, except
+// that UTF-16 is written as UTF-8 with the mark and a CP932 file whose text
+// CP932 cannot hold whole turns UTF-8 with the mark, so nothing typed is
+// lost; every line is then encoded again from the text it was read as. Lines
+// end in CR LF when written; CR LF, LF and CR are accepted on reading.
 #pragma once
+
+#include "textcodec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,6 +41,12 @@ public:
     qint32 readInteger(const QString &section, const QString &key, qint32 def) const;
     bool readBool(const QString &section, const QString &key, bool def) const;
     bool hasKey(const QString &section, const QString &key) const;
+    // The key is there but its line's bytes did not decode (it reads as the
+    // default and stays byte for byte unless written with another value).
+    bool isUnreadable(const QString &section, const QString &key) const;
+    // The encoding of the file as read, and the one save() would write.
+    FileEncoding encoding() const { return m_encoding; }
+    FileEncoding savedEncoding() const;
 
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
@@ -58,34 +68,22 @@ private:
         qsizetype key = -1;     // line of the key, -1 when missing
     };
     KeyRef find(const QString &section, const QString &key) const;
+    QByteArray bytesIn(FileEncoding encoding) const;
     void setLine(qsizetype index, const QString &text);
     void insertLine(qsizetype index, const QString &text);
 
     QString m_fileName;
     std::vector<Line> m_lines;
-    bool m_utf8 = false;     // the file as read started with the UTF-8 mark
+    FileEncoding m_encoding = FileEncoding::Cp932; // of the file as read
     QString m_error;
 };
 
 // Replaces a file's content in one step: the bytes go to a temporary file in
 // the same folder (made when missing), which then takes the file's place. On
-// any failure the old file stays whole and error tells why.
+// any failure the old file stays whole and error tells why. A file without
+// any write permission (mode 0444) is not replaced: EACCES.
 bool writeFileAtomic(const QString &fileName, const QByteArray &bytes, QString &error);
-
-// Text file helpers with the same encoding rule (CP932, or UTF-8 after a BOM).
-QString decodeAnsiFile(const QByteArray &bytes);
-// Encodes as CP932, or as UTF-8 with a BOM when CP932 cannot hold the text.
-QByteArray encodeAnsiFile(const QString &text);
-// CP932 bytes of a text, for values that go out as 8-bit text (Basic auth).
-// When CP932 cannot hold the whole text, its UTF-8 bytes instead (never the
-// encoder's FC FC substitutes); U+001A (an undecodable byte) is left out.
-QByteArray toAnsi(const QString &text);
-QString fromAnsi(const QByteArray &bytes);
-// Plain CP932, without fallback: ok is false when CP932 cannot hold the text
-// (encoding) or the bytes are not valid CP932 (decoding).
-QByteArray encodeAnsi(const QString &text, bool *ok = nullptr);
-QString decodeAnsi(const QByteArray &bytes, bool *ok = nullptr);
-bool canEncodeAnsi(const QString &text);
-// UTF-8 that keeps a leading U+FEFF as a character (the file's own mark is
-// stripped before); ok is false for invalid sequences.
-QString decodeUtf8(QByteArrayView bytes, bool *ok = nullptr);
+// Removes the temporary files a save of this file left behind when the
+// program was killed during it. Call only while no other copy can be saving
+// (the program holds its single-instance lock). Returns how many went.
+int removeLeftoverTemporaryFiles(const QString &fileName);

@@ -1,6 +1,6 @@
 #include "notifysound.h"
 
-#include "util.h"
+#include "soundfile.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "postrequest.h"
 
-#include "inifile.h"
+#include "textcodec.h"
 
 QByteArray PostRequest::formBody() const
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "requestfailure.h"
+#include "serviceaccount.h"
 
 #include <QMutex>
 #include <QObject>
@@ -20,19 +21,6 @@ enum : quint8 {
     StatusDone = 13,
     StatusRequestFailed = 14,
     StatusParseFailed = 15,
-};
-
-// The account and proxy values a request needs, copied when it is started so
-// that a worker never sees a half-changed set.
-struct ServiceAccount {
-    QString username;
-    QString password;
-    bool useProxy = false;
-    QString proxyServer;
-    qint32 proxyPort = 8080;
-    QString proxyUser;
-    QString proxyPass;
-    QString apiBaseUrl;   // "http://host[:port]", no trailing slash
 };
 
 class ServiceRequest;

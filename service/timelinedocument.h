@@ -1,7 +1,7 @@
 // The friends timeline document and its records.
 #pragma once
 
-#include "util.h"
+#include "datetime.h"
 
 #include <QByteArray>
 #include <QString>

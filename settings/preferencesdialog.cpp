@@ -2,6 +2,7 @@
 
 #include "colorbutton.h"
 #include "guiutil.h"
+#include "textutil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -483,6 +484,48 @@ void loadPrefsDialog(PreferencesDialog &form, const Settings &prefs, const FontS
     form.m_ngWordList->clear();
     form.m_ngWordList->addItems(prefs.ngWords());
     form.updateButtons();
+
+    // A value whose bytes in the settings file could not be read shows its
+    // default; the field says so (the file keeps the line until it is set).
+    const std::pair<const char *, QWidget *> fields[] = {
+        {"Username", form.m_usernameEdit},
+        {"Password", form.m_passwordEdit},
+        {"ShowUsername", form.m_showUsernameCheck},
+        {"Interval", form.m_intervalSpin},
+        {"EnableBalloon", form.m_balloonCheck},
+        {"VisibleIcon", form.m_visibleIconCheck},
+        {"EnableJapanize", form.m_japanizeCheck},
+        {"AddWrenSign", form.m_wrenSignCheck},
+        {"EnableUpdateBlock", form.m_updateBlockCheck},
+        {"EnableUnreadManager", form.m_unreadManagerCheck},
+        {"MinimizeInTaskTray", form.m_minimizeInTrayCheck},
+        {"MinimizeOnClose", form.m_minimizeOnCloseCheck},
+        {"TopMost", form.m_topMostCheck},
+        {"ListDubbleClickMode", form.m_doubleClickCombo},
+        {"SndStatus", form.m_sndStatusCheck},
+        {"SndReply", form.m_sndReplyCheck},
+        {"SndMessage", form.m_sndMessageCheck},
+        {"ListStatusColor", form.m_statusColorButton},
+        {"ListStatusTextColor", form.m_statusTextColorButton},
+        {"ListReplyColor", form.m_replyColorButton},
+        {"ListReplyTextColor", form.m_replyTextColorButton},
+        {"ListReplyToColor", form.m_replyToColorButton},
+        {"ListReplyToTextColor", form.m_replyToTextColorButton},
+        {"UseProxy", form.m_useProxyCheck},
+        {"ProxyServer", form.m_proxyServerEdit},
+        {"ProxyPort", form.m_proxyPortEdit},
+        {"ProxyUser", form.m_proxyUserEdit},
+        {"ProxyPass", form.m_proxyPassEdit},
+    };
+    const QStringList unreadable = prefs.unreadableKeys();
+    for (const auto &[key, widget] : fields) {
+        widget->setToolTip(unreadable.contains(QLatin1String(key)) ? unreadableValueHint() : QString());
+    }
+}
+
+QString unreadableValueHint()
+{
+    return QStringLiteral("設定ファイルのこの値は読み取れませんでした。変更するまでファイルの内容はそのまま残ります。");
 }
 
 void applyPrefsDialog(const PreferencesDialog &form, QWidget *owner, Settings &prefs,

@@ -155,6 +155,8 @@ private:
 
 // Fills the dialog from the settings and the list's current font.
 void loadPrefsDialog(PreferencesDialog &form, const Settings &prefs, const FontSpec &listFont);
+// The tooltip of a field whose value in the settings file could not be read.
+QString unreadableValueHint();
 // Copies a confirmed dialog back and applies it, step by step.
 void applyPrefsDialog(const PreferencesDialog &form, QWidget *owner, Settings &prefs,
                       PreferencesTarget &target);

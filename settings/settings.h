@@ -3,14 +3,19 @@
 // NG-word list in its own file; the main window's placement.
 #pragma once
 
-#include "servicerequest.h"
-#include "util.h"
+#include "colors.h"
+#include "fonts.h"
+#include "serviceaccount.h"
+#include "textcodec.h"
 
+#include <QHash>
 #include <QRect>
-#include <stdexcept>
-
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+class IniFile;
 
 // What the store needs of a window to restore and save its placement, so the
 // store itself needs no widgets.
@@ -43,12 +48,27 @@ public:
     Settings(const Settings &) = delete;
     Settings &operator=(const Settings &) = delete;
 
-    // Throws SettingsError when the NG-word file exists but cannot be read.
+    // Loads every value (the defaults where a file cannot be read) and
+    // removes temporary files left by a save that was killed. Throws
+    // SettingsError after loading when the settings file or the NG-word file
+    // exists but cannot be read (one line for each); such a file is never
+    // written over.
     void loadSettings();
-    // Throws SettingsError ("%s に書き込めません", or the NG-word message).
+    // Throws SettingsError ("%s に書き込めません" and the reason on a second
+    // line, or the NG-word message).
     void saveSettings();
-    // Writes only the NG-word file (the preferences dialog does so on OK).
+    // Writes only the NG-word file (the preferences dialog does so on OK),
+    // and only when its words changed.
     void saveNgWords();
+    // Keys of the settings file whose lines could not be decoded ("Username",
+    // "PasswordC"'s plain key "Password", "List" for the list font): they
+    // read as their defaults and stay in the file as they are until the user
+    // sets them.
+    QStringList unreadableKeys() const;
+
+    // The refresh timer's milliseconds for an interval in seconds, computed
+    // in 64 bits and capped at the longest interval QTimer takes.
+    static int refreshTimerMsec(qint32 seconds);
     void loadWindowPlacement(PlacedWindow &window);
     void saveWindowPlacement(const PlacedWindow &window);
 
@@ -72,9 +92,21 @@ public:
     static QString settingsFolder(const QString &programDir, bool programDirWritable,
                                   const QString &configDir);
 
+    // The NG-word file as read: its words, its encoding (as the settings
+    // file's, detectFileEncoding) and the bytes of each word that did not
+    // decode, by the text it reads as.
+    struct NgWordFile {
+        QStringList words;
+        FileEncoding encoding = FileEncoding::Cp932;
+        QHash<QString, QByteArray> undecodable;
+    };
     // The NG-word file's text: one word per line (CR LF, CR or LF); a break
-    // at the end adds no word. Written with CR LF after every word.
+    // at the end adds no word. Written with CR LF after every word, in the
+    // file's encoding (a new file is CP932, or UTF-8 with a mark when CP932
+    // cannot hold a word).
+    static NgWordFile readNgWordFile(const QByteArray &bytes);
     static QStringList parseNgWords(const QByteArray &bytes);
+    static QByteArray formatNgWords(const QStringList &words, const NgWordFile &original);
     static QByteArray formatNgWords(const QStringList &words);
 
     // One-value accessors: each opens the settings file, reads or writes one
@@ -127,13 +159,27 @@ public:
     void setListFont(FontSpec *font) { m_listFont = font; }
 
 private:
+    struct StoredValue;
+    static const std::vector<StoredValue> &storedValues();
+    void readValue(const IniFile &ini, const StoredValue &value);
+    void writeValue(IniFile &ini, const StoredValue &value) const;
+    bool isUnreadable(const IniFile &ini, const StoredValue &value) const;
+    // The value as it would be written, to tell whether it changed.
+    QString storedText(const StoredValue &value) const;
+
     static QString defaultFileName(const QString &extension);
-    [[noreturn]] void throwWriteError() const;
+    [[noreturn]] void throwWriteError(const QString &reason) const;
 
     QString m_iniFileName;
     QString m_ngFileName;
     QString m_apiBaseUrl;
     QString m_siteBaseUrl;
+    // Keys whose lines did not decode, with their value as loaded.
+    QHash<QString, QString> m_unreadable;
+    NgWordFile m_ngFile;        // as last read or written
+    bool m_ngFileRead = false;  // m_ngFile is the file's content
+    bool m_ngUnreadable = false;
+    QString m_ngReadError;
 
     QString m_username;
     QString m_password;

@@ -2,7 +2,7 @@
 // it: preset colours, "標準" and "カスタム" (any RGB colour).
 #pragma once
 
-#include "util.h"
+#include "colors.h"
 
 #include <QFrame>
 #include <QList>

@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QFont>
 
-#include "util.h"
+#include "colors.h"
+#include "fonts.h"
 
 // Style bits and the fixed-pitch hint as QFont properties. A face that is not
 // installed ("ＭＳ Ｐゴシック") falls back to an installed Japanese font, and

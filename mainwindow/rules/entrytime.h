@@ -1,7 +1,7 @@
 // The entry time as the detail pane shows it.
 #pragma once
 
-#include "util.h"
+#include "datetime.h"
 
 #include <QLocale>
 #include <QString>

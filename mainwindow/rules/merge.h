@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rowlist.h"
+#include "soundfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "posting.h"
 
-#include "util.h"
+#include "textutil.h"
 
 StatusCount countStatus(const QString &input)
 {

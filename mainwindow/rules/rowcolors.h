@@ -4,9 +4,9 @@
 // messages only.
 #pragma once
 
-#include "timelinedocument.h"
+#include "colors.h"
 #include "directmessagedocument.h"
-#include "util.h"
+#include "timelinedocument.h"
 
 // The window's own colours (system colours clWindow and clWindowText).
 constexpr BgrColor windowColor = 0xFF000005;

@@ -691,3 +691,33 @@ TEST(PrefsForm, NGWordButtonsFollowEditAndSelection)
     EXPECT_EQ(form.m_ngWordList->item(0)->text(), QStringLiteral("a"));
     EXPECT_EQ(form.m_removeButton->isEnabled(), !form.m_ngWordList->selectedItems().isEmpty());
 }
+
+// A value whose bytes in the settings file did not decode shows its default
+// with a hint on the field, and the file keeps the line until it is set.
+TEST_F(PrefsDialogTest, UnreadableValueIsHintedAndKept)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("wrenlet.ini"));
+    const QByteArray line("ProxyUser=ab\x81 cd\r\n");
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Proxy]\r\n" + line);
+    }
+    m_prefs->loadSettings();
+
+    QString proxyUserTip;
+    QString usernameTip = QStringLiteral("<not read>");
+    QString proxyUserText = QStringLiteral("<not read>");
+    run([&](PreferencesDialog *form) {
+        proxyUserText = form->findChild<QLineEdit *>(QStringLiteral("proxyUserEdit"))->text();
+        proxyUserTip = form->findChild<QLineEdit *>(QStringLiteral("proxyUserEdit"))->toolTip();
+        usernameTip = form->findChild<QLineEdit *>(QStringLiteral("usernameEdit"))->toolTip();
+    });
+    EXPECT_EQ(proxyUserText, QString());
+    EXPECT_EQ(proxyUserTip, unreadableValueHint());
+    EXPECT_EQ(usernameTip, QString());
+
+    // OK without touching the field keeps the line byte for byte.
+    m_prefs->saveSettings();
+    EXPECT_TRUE(fileBytes(ini).contains("[Proxy]\r\n" + line)) << fileBytes(ini).toHex(' ').constData();
+}

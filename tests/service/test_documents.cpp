@@ -1,9 +1,9 @@
 // The three service documents read into their records: element dispatch,
 // text values, the memo rewriting, encodings, failures and hostile input.
-#include "timelinedocument.h"
+#include "datetime.h"
 #include "directmessagedocument.h"
+#include "timelinedocument.h"
 #include "userdocument.h"
-#include "util.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -2,6 +2,7 @@
 // the UTF-8 fallback, and saving that never leaves a half-written file.
 #include "testfiles.h"
 #include "inifile.h"
+#include "textcodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

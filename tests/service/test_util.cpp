@@ -1,8 +1,13 @@
 // The shared text helpers: percent-encoding, integer and date texts, entity
 // unescaping, password scrambling, colour texts and fonts in the INI file.
-#include "testfiles.h"
+#include "colors.h"
+#include "datetime.h"
+#include "fonts.h"
 #include "inifile.h"
-#include "util.h"
+#include "passwordscramble.h"
+#include "soundfile.h"
+#include "testfiles.h"
+#include "textutil.h"
 
 #include <QFile>
 #include <QTemporaryDir>

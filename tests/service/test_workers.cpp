@@ -1,14 +1,14 @@
 // The four request workers against the local service (timelog-sim) over real
 // HTTP on 127.0.0.1, and through a real proxy (tinyproxy).
-#include "proxyprocess.h"
-#include "simprocess.h"
+#include "directmessagesrequest.h"
 #include "httpclient.h"
 #include "inifile.h"
-#include "timelinerequest.h"
-#include "directmessagesrequest.h"
 #include "postrequest.h"
+#include "proxyprocess.h"
+#include "simprocess.h"
+#include "textutil.h"
+#include "timelinerequest.h"
 #include "userrequest.h"
-#include "util.h"
 
 #include <QElapsedTimer>
 #include <QUrl>

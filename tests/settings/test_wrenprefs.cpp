@@ -2,7 +2,9 @@
 // values, the save order, the password scrambling, the NG-word file, the
 // window placement and the failures of the files.
 #include "testfiles.h"
+#include "fonts.h"
 #include "inifile.h"
+#include "passwordscramble.h"
 #include "settings.h"
 
 #include <QCoreApplication>
@@ -403,7 +405,11 @@ TEST_F(Prefs, FileErrors)
         iniFails.saveSettings();
         FAIL() << "no error";
     } catch (const SettingsError &e) {
-        EXPECT_EQ(U(e.what()), badIni + U(" に書き込めません"));
+        // The documented text, then why.
+        const QStringList lines = U(e.what()).split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << e.what();
+        EXPECT_EQ(lines[0], badIni + U(" に書き込めません"));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("cannot create the folder"))) << e.what();
     }
     FakeWindow window;
     EXPECT_THROW(iniFails.saveWindowPlacement(window), SettingsError);

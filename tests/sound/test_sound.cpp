@@ -1,7 +1,7 @@
 // The notification sounds: never blocking, never a storm of warnings, and
 // nothing at all for an unknown kind or a missing file.
 #include "notifysound.h"
-#include "util.h"
+#include "soundfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
