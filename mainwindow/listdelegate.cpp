@@ -106,6 +106,10 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     int width = opt.fontMetrics.horizontalAdvance(shown) + 2 * textMargin;
     if (index.column() == ListModel::CaptionColumn)
         width += stateImageSize + 2 * imageMargin;
-    const int height = std::max(opt.fontMetrics.height(), stateImageSize) + 2;
-    return {width, height};
+    return {width, rowHeight(opt.fontMetrics)};
+}
+
+int ListDelegate::rowHeight(const QFontMetrics &metrics)
+{
+    return std::max(metrics.height(), stateImageSize) + 2;
 }
