@@ -93,8 +93,10 @@ void ListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
     painter->setFont(opt.font);
     painter->setPen(text);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      opt.fontMetrics.elidedText(shown, Qt::ElideRight, textRect.width()));
+    // Measuring is cheaper than eliding, and most rows fit.
+    if (opt.fontMetrics.horizontalAdvance(shown) > textRect.width())
+        shown = opt.fontMetrics.elidedText(shown, Qt::ElideRight, textRect.width());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter->restore();
 }
 
