@@ -93,8 +93,10 @@ void ListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
     painter->setFont(opt.font);
     painter->setPen(text);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      opt.fontMetrics.elidedText(shown, Qt::ElideRight, textRect.width()));
+    // Measuring is cheaper than eliding, and most rows fit.
+    if (opt.fontMetrics.horizontalAdvance(shown) > textRect.width())
+        shown = opt.fontMetrics.elidedText(shown, Qt::ElideRight, textRect.width());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter->restore();
 }
 
@@ -106,6 +108,10 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
     int width = opt.fontMetrics.horizontalAdvance(shown) + 2 * textMargin;
     if (index.column() == ListModel::CaptionColumn)
         width += stateImageSize + 2 * imageMargin;
-    const int height = std::max(opt.fontMetrics.height(), stateImageSize) + 2;
-    return {width, height};
+    return {width, rowHeight(opt.fontMetrics)};
+}
+
+int ListDelegate::rowHeight(const QFontMetrics &metrics)
+{
+    return std::max(metrics.height(), stateImageSize) + 2;
 }

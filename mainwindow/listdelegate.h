@@ -31,6 +31,10 @@ public:
     RowColor rowColorFor(const QModelIndex &index) const;
     int selectedRow() const;
 
+    // The height of every row for a list font: the text or the state image,
+    // whichever is taller, and a pixel above and below.
+    static int rowHeight(const QFontMetrics &metrics);
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
