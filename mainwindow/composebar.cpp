@@ -33,6 +33,9 @@ ComposeBar::ComposeBar(QWidget *parent) : AnchorPanel(designSize, parent)
         auto *button = new QPushButton(mark.caption);
         button->setObjectName(QString::fromLatin1(mark.button));
         button->setToolTip(mark.hint);
+        // The caption is one letter: say what the button puts in front.
+        button->setAccessibleName(mark.hint);
+        button->setAccessibleDescription(QStringLiteral("入力の先頭に「%1」を入れる").arg(mark.text.trimmed()));
         button->setAutoDefault(false);
         place(button, QRect(8 + 24 * i, 8, 21, 21), Left | Top);
         connect(button, &QPushButton::clicked, this, [this, i] { insertMark(i); });
@@ -41,10 +44,12 @@ ComposeBar::ComposeBar(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_postEdit = new QLineEdit;
     m_postEdit->setObjectName(QStringLiteral("postEdit"));
+    m_postEdit->setAccessibleName(QStringLiteral("入力エリア"));
     place(m_postEdit, QRect(8, 36, 257, 20), Left | Top | Right);
 
     m_charCount = new QLabel(QStringLiteral("0"));
     m_charCount->setObjectName(QStringLiteral("charCount"));
+    m_charCount->setAccessibleName(QStringLiteral("文字数"));
     m_charCount->setAlignment(Qt::AlignRight | Qt::AlignTop);
     place(m_charCount, QRect(266, 39, 25, 13), Top | Right);
 
@@ -55,6 +60,7 @@ ComposeBar::ComposeBar(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_tagCombo = new QComboBox;
     m_tagCombo->setObjectName(QStringLiteral("tagCombo"));
+    m_tagCombo->setAccessibleName(QStringLiteral("タグ"));
     m_tagCombo->setEditable(false);
     place(m_tagCombo, QRect(8, 68, 177, 20), Left | Top | Right);
 
@@ -93,6 +99,11 @@ void ComposeBar::setInputLine(const QString &text)
 bool ComposeBar::isInputEnabled() const
 {
     return m_postEdit->isEnabled();
+}
+
+QWidget *ComposeBar::firstTabStop() const
+{
+    return m_postEdit;
 }
 
 void ComposeBar::focusInput()

@@ -46,6 +46,7 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
     m_authorIconFrame->setLineWidth(2);
     m_authorIcon = new QLabel(m_authorIconFrame);
     m_authorIcon->setObjectName(QStringLiteral("authorIcon"));
+    m_authorIcon->setAccessibleName(QStringLiteral("投稿者のアイコン"));
     m_authorIcon->setGeometry(2, 2, 75, 75);
     m_authorIcon->setAlignment(Qt::AlignCenter);
     m_authorIcon->setFocusPolicy(Qt::NoFocus);
@@ -58,6 +59,7 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_authorName = new QLineEdit;
     m_authorName->setObjectName(QStringLiteral("authorName"));
+    m_authorName->setAccessibleName(QStringLiteral("投稿者"));
     m_authorName->setReadOnly(true);
     m_authorName->setFrame(false);
     setButtonFaceBackground(m_authorName);
@@ -70,6 +72,7 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_entryTime = new QLabel;
     m_entryTime->setObjectName(QStringLiteral("entryTime"));
+    m_entryTime->setAccessibleName(QStringLiteral("投稿時刻"));
     m_entryTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Room for the locale's longest date and time, growing to the left over
     // the name's free end as a right-justified label does; the name under
@@ -79,6 +82,7 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_entryText = new EntryTextEdit;
     m_entryText->setObjectName(QStringLiteral("entryText"));
+    m_entryText->setAccessibleName(QStringLiteral("本文"));
     m_entryText->setAcceptRichText(false);
     m_entryText->setFrameShape(QFrame::NoFrame);
     setButtonFaceBackground(m_entryText);
@@ -109,6 +113,11 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
 void DetailPane::orderTabStops()
 {
     setTabOrder(m_entryText, m_authorName);
+}
+
+QWidget *DetailPane::lastTabStop() const
+{
+    return m_authorName;
 }
 
 void DetailPane::showText(const QString &text)

@@ -25,6 +25,8 @@ public:
     // The text before the name in the tab order; once the pane sits in its
     // window, as later widgets of the window would move the name.
     void orderTabStops();
+    // Where Tab leaves the pane for the lists.
+    QWidget *lastTabStop() const;
     // The entry text of a row, its links coloured.
     void showText(const QString &text);
     // The author and time of a row; `modified` that cannot be shown hides the time.

@@ -21,6 +21,7 @@ EntryListTabs::EntryListTabs(TimelineModel &timeline, MessagesModel &messages, Q
         layout->setContentsMargins(0, 0, 0, 0);
         list = new EntryListView(page);
         list->setObjectName(QString::fromLatin1(listName));
+        list->setAccessibleName(caption);
         layout->addWidget(list);
         addTab(page, caption);
         return page;

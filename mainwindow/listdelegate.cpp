@@ -71,7 +71,7 @@ void ListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         const RowColor color = rowColorFor(index);
         if (color.kind != RowColorKind::NoColor) {
             background = QColorFromColor(color.background);
-            const QColor textColor = QColorFromColor(color.text);
+            const QColor textColor = readableRowText(color.text, background);
             if (textColor.isValid())
                 text = textColor;
         }

@@ -54,6 +54,14 @@ QVariant RowListModel<Rows>::data(const QModelIndex &index, int role) const
         if (index.column() == CaptionColumn && !stateImage(m_rows.state(row)).isNull())
             return stateImage(m_rows.state(row));
         return {};
+    case Qt::AccessibleTextRole: {
+        // The mark drawn as an image, read out before the name.
+        const QString shown = index.column() == CaptionColumn ? m_rows.caption(row) : m_rows.text(row);
+        const QString mark = index.column() == CaptionColumn ? stateText(m_rows.state(row)) : QString();
+        return mark.isEmpty() ? shown : mark + QStringLiteral("、") + shown;
+    }
+    case Qt::AccessibleDescriptionRole:
+        return index.column() == CaptionColumn ? stateText(m_rows.state(row)) : QString();
     case RecordRole:
         return QVariant::fromValue(m_rows.item(row));
     case StateRole:

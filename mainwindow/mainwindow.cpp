@@ -3,6 +3,7 @@
 #include "composebar.h"
 #include "detailpane.h"
 #include "entrylisttabs.h"
+#include "entrylistview.h"
 #include "guiutil.h"
 #include "links.h"
 #include "listdelegate.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -69,7 +71,7 @@ MainWindow::MainWindow(TrayHostInterface *trayHost, const QString &iniFileName, 
     createControllers();
     createMenus();
     wireEvents();
-    m_detailPane->orderTabStops();
+    orderTabStops();
     m_settings->setListFont(&m_listFont);
 }
 
@@ -140,8 +142,14 @@ void MainWindow::createControls()
     statusLine->setObjectName(QStringLiteral("statusBar"));
     m_statusLabel = new QLabel(statusLine);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->setAccessibleName(QStringLiteral("状態"));
     m_statusLabel->setFixedWidth(200);
     statusLine->addWidget(m_statusLabel);
+    // Why the last request failed; the status texts stay as they are.
+    m_causeLabel = new QLabel(statusLine);
+    m_causeLabel->setObjectName(QStringLiteral("statusCause"));
+    m_causeLabel->setAccessibleName(QStringLiteral("エラーの原因"));
+    statusLine->addWidget(m_causeLabel, 1);
     setStatusBar(statusLine);
 }
 
@@ -150,6 +158,7 @@ void MainWindow::createControllers()
     m_timeline = new TimelineController(*m_settings, *m_timelineModel, *m_messagesModel, this);
     m_timeline->setViewState([this](EntryList list) { return m_listTabs->viewState(list); });
     connect(m_timeline, &TimelineController::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(m_timeline, &TimelineController::failureCauseChanged, this, &MainWindow::setFailureCause);
     connect(m_timeline, &TimelineController::balloonRequested, this,
             [this](const QString &title, const QString &text) {
                 if (m_trayHost)
@@ -163,6 +172,7 @@ void MainWindow::createControllers()
 
     m_posting = new PostingController(*m_settings, this);
     connect(m_posting, &PostingController::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(m_posting, &PostingController::failureCauseChanged, this, &MainWindow::setFailureCause);
     connect(m_posting, &PostingController::postStarted, this,
             [this] { m_composeBar->postStarted(m_settings->enableUpdateBlock()); });
     connect(m_posting, &PostingController::postFinished, this, &MainWindow::onPostFinished);
@@ -245,6 +255,20 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Tab runs through the window in reading order: the detail pane, the lists,
+// then the compose bar (input, "更新", tags, the marks). The page tabs are
+// left out; Ctrl+Shift+T / Ctrl+Shift+M switch the lists.
+void MainWindow::orderTabStops()
+{
+    m_detailPane->orderTabStops();
+    EntryListView *timeline = m_listTabs->viewOf(EntryList::Timeline);
+    EntryListView *messages = m_listTabs->viewOf(EntryList::Messages);
+    setTabOrder(m_detailPane->lastTabStop(), timeline);
+    setTabOrder(timeline, messages);
+    setTabOrder(messages, m_composeBar->firstTabStop());
+    m_listTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+}
+
 // ---------------------------------------------------------------------------
 // Start-up and shutdown
 
@@ -284,6 +308,9 @@ void MainWindow::start()
         // The splitter has its real height only now.
         m_splitter->setSizes({m_detailHeight, std::max(paneMinimumHeight, m_splitter->height() - m_detailHeight)});
     }
+    // The user starts in the timeline, not in the entry text, where typing
+    // would replace what is shown.
+    m_listTabs->viewOf(EntryList::Timeline)->setFocus(Qt::OtherFocusReason);
     updateActions();
 }
 
@@ -293,7 +320,7 @@ void MainWindow::showError(const QString &text)
         m_showError(text);
         return;
     }
-    QMessageBox::critical(isVisible() ? this : nullptr, QGuiApplication::applicationDisplayName(), text);
+    QMessageBox::critical(isVisible() ? this : nullptr, windowTitle(), text);
 }
 
 void MainWindow::saveAndQuit()
@@ -304,7 +331,14 @@ void MainWindow::saveAndQuit()
     m_timeline->stop();
     m_posting->stop();
     m_placement->stop();
+    saveSettings();
+    ServiceRequest::stopAll();
+}
 
+// The settings file and the placement, written at once (atomically, each);
+// a write error is shown and changes nothing else.
+void MainWindow::saveSettings()
+{
     // The list font is the live one (m_listFont); the settings point at it.
     m_settings->setListFont(&m_listFont);
     m_settings->setDetailPaneHeight(detailPaneHeight());
@@ -323,8 +357,6 @@ void MainWindow::saveAndQuit()
     attempt([this] { m_settings->saveWindowPlacement(*m_placement); });
     for (const QString &text : std::as_const(errors))
         showError(text);
-
-    ServiceRequest::stopAll();
 }
 
 // ---------------------------------------------------------------------------
@@ -368,10 +400,26 @@ void MainWindow::restoreWindow()
 void MainWindow::updateTitle()
 {
     const QString title = mainWindowTitle(m_settings->showUsername(), m_settings->username());
+    // The application display name stays unset: Qt would append it to the
+    // title of every other window.
     setWindowTitle(title);
-    QGuiApplication::setApplicationDisplayName(title);
-    if (m_trayHost)
-        m_trayHost->setTip(title);
+    updateTrayTip();
+}
+
+void MainWindow::updateTrayTip()
+{
+    if (!m_trayHost)
+        return;
+    const QString cause = m_causeLabel->text();
+    m_trayHost->setTip(cause.isEmpty() ? windowTitle() : windowTitle() + u'\n' + cause);
+}
+
+void MainWindow::setFailureCause(const QString &cause)
+{
+    if (cause == m_causeLabel->text())
+        return;
+    m_causeLabel->setText(cause);
+    updateTrayTip();
 }
 
 void MainWindow::setRefreshInterval(int seconds)
@@ -467,7 +515,10 @@ void MainWindow::updateActions()
 
 void MainWindow::showPreferences()
 {
-    executePrefsDialog(this, *m_settings, *this);
+    // Applied settings are written at once, so that a crash or a power cut
+    // later loses none of them (the NG words are written by the dialog).
+    if (executePrefsDialog(this, *m_settings, *this))
+        saveSettings();
 }
 
 // The first of the three text fields that has the focus copies its

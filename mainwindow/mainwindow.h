@@ -83,11 +83,15 @@ private:
     void createControllers();
     void createMenus();
     void wireEvents();
+    void orderTabStops();
 
     // Window lifecycle.
     void onClose();
     void showError(const QString &text);
+    void saveSettings();
     void setStatusText(const QString &text);
+    void setFailureCause(const QString &cause);
+    void updateTrayTip();
     void applyFonts();
     void applyListColors();
 
@@ -124,6 +128,7 @@ private:
     MessagesModel *m_messagesModel = nullptr;
     ComposeBar *m_composeBar = nullptr;
     QLabel *m_statusLabel = nullptr;
+    QLabel *m_causeLabel = nullptr;
     TimelineController *m_timeline = nullptr;
     PostingController *m_posting = nullptr;
 

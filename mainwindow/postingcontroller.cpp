@@ -40,6 +40,7 @@ void PostingController::onPosted(ServiceRequest *sender, quint8 status)
         return;
     const bool done = status == StatusDone;
     emit statusTextChanged(done ? QStringLiteral("ステータス送信終了") : QStringLiteral("ステータス送信エラー"));
+    emit failureCauseChanged(done || !sender ? QString() : failureCauseText(sender->failure()));
     const auto *worker = qobject_cast<PostRequest *>(sender);
     emit postFinished(done, worker ? worker->postedText() : QString());
 }

@@ -25,6 +25,8 @@ public:
 
 signals:
     void statusTextChanged(const QString &text);
+    // Why the post failed, in Japanese; empty after a success.
+    void failureCauseChanged(const QString &cause);
     // A post is on its way.
     void postStarted();
     // The post ended; `postedText` is the input line as it was sent.

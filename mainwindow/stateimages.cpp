@@ -73,3 +73,13 @@ const QImage &stateImage(int state)
         return none;
     return images[size_t(state)];
 }
+
+QString stateText(int state)
+{
+    switch (state) {
+    case StateIndexUnread: return QStringLiteral("未読");
+    case StateIndexReplyToMe: return QStringLiteral("自分への返信");
+    case StateIndexOwn: return QStringLiteral("自分の発言");
+    default: return QString();
+    }
+}

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 constexpr int stateImageSize = 13;
 
 // The image of a state index (StateIndexUnread, StateIndexReplyToMe,
 // StateIndexOwn); a null image for -1 and any other value.
 const QImage &stateImage(int state);
+// The same mark as words, for screen readers; empty where no image is drawn.
+QString stateText(int state);

@@ -100,10 +100,16 @@ void TimelineController::announce(EntryList list, const MergeResult &result)
     m_newestTime[int(list)] = result.newestTime;
 }
 
+void TimelineController::reportCause(const ServiceRequest *sender, quint8 status)
+{
+    emit failureCauseChanged(status == StatusDone || !sender ? QString() : failureCauseText(sender->failure()));
+}
+
 void TimelineController::onTimelineFetched(ServiceRequest *sender, quint8 status)
 {
     if (m_stopped)
         return;
+    reportCause(sender, status);
     if (status != StatusDone) {
         emit statusTextChanged(timelineFetchErrorText(status));
         return;
@@ -130,6 +136,7 @@ void TimelineController::onMessagesFetched(ServiceRequest *sender, quint8 status
 {
     if (m_stopped)
         return;
+    reportCause(sender, status);
     const auto *worker = qobject_cast<DirectMessagesRequest *>(sender);
     if (status != StatusDone || !worker || !worker->messages()) {
         // A failed fetch changes nothing but the status line.
@@ -150,6 +157,7 @@ void TimelineController::onUserFetched(ServiceRequest *sender, quint8 status)
 {
     if (m_stopped)
         return;
+    reportCause(sender, status);
     switch (status) {
     case StatusDone:
         try {

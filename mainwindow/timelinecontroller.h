@@ -57,6 +57,8 @@ public:
 
 signals:
     void statusTextChanged(const QString &text);
+    // Why the last request failed, in Japanese; empty after a success.
+    void failureCauseChanged(const QString &cause);
     void balloonRequested(const QString &title, const QString &text);
     void pageCaptionChanged(EntryList list, const QString &caption);
     // The list's row 0 is to be selected (new rows arrived on an unselected list).
@@ -65,6 +67,8 @@ signals:
     void tagsArrived(const QString &tags);
 
 private:
+    // The cause of a finished request: its failure's text, or empty.
+    void reportCause(const ServiceRequest *sender, quint8 status);
     void onTimelineFetched(ServiceRequest *sender, quint8 status);
     void onMessagesFetched(ServiceRequest *sender, quint8 status);
     void onUserFetched(ServiceRequest *sender, quint8 status);

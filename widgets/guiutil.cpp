@@ -189,3 +189,14 @@ QString fontCaption(const FontSpec &spec)
 {
     return spec.name + QLatin1Char(' ') + QString::number(spec.size) + QStringLiteral("Pt");
 }
+
+QColor readableRowText(BgrColor text, const QColor &background)
+{
+    const QColor color = QColorFromColor(text);
+    const bool followsPalette = (text & 0xFF000000u) == 0xFF000000u || !color.isValid();
+    if (!followsPalette || !background.isValid())
+        return color;
+    if (color.isValid() && qAbs(color.lightness() - background.lightness()) >= 100)
+        return color;
+    return background.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}

@@ -18,6 +18,10 @@ FontSpec specFromFont(const QFont &font, const FontSpec &base);
 // clNone gives a transparent colour, clDefault an invalid one (the caller
 // keeps its own default).
 QColor QColorFromColor(BgrColor color);
+// The text colour for a row painted in `background`: `text` itself, unless it
+// is a system colour (it follows the desktop's palette, light in a dark
+// theme) too close in lightness to the background; then black or white.
+QColor readableRowText(BgrColor text, const QColor &background);
 // The RGB value; an invalid colour gives clDefault, a transparent one clNone.
 BgrColor colorFromQColor(const QColor &color);
 // "name 9Pt", the text the preferences show for a font.

@@ -69,6 +69,8 @@ wid=""
 find_window() { wid=$(xdotool search --onlyvisible --name '^Wrenlet Ver0\.61$' 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 focus() { xdotool windowfocus --sync "$wid" >/dev/null 2>&1; }
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+# The title a window manager shows (_NET_WM_NAME), not Qt's own idea of it.
+net_name() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
 finish() {
   echo "$passed passed, $failed failed"

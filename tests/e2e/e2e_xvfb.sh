@@ -9,6 +9,7 @@ posts() { curl -s "$url/_sim/posts"; }
 app=$work/app
 start_app "$app"
 check "the main window appears" wait_for 60 find_window
+check "the window manager sees the main window's own caption" test "$(net_name "$wid")" = "Wrenlet Ver0.61"
 
 check "start-up fetches the timeline" wait_for 60 count_above 'GET /friends_msg.asp' 0
 check "the direct messages follow" wait_for 60 count_above 'GET /direct_msg.asp' 0
@@ -31,6 +32,7 @@ focus; xdotool key ctrl+p
 prefs_open() { xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1; }
 check "Ctrl+P opens the preferences" wait_for 20 prefs_open
 pw=$(xdotool search --onlyvisible --name '^設定$' 2>/dev/null | head -n 1)
+check "the preferences show exactly their caption" test "$(net_name "$pw")" = "設定"
 [ -n "$pw" ] && xdotool windowfocus --sync "$pw" key Escape >/dev/null 2>&1
 check "Esc closes them" wait_for 20 sh -c "! xdotool search --onlyvisible --name '^設定\$' >/dev/null 2>&1"
 

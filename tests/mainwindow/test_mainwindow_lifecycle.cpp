@@ -7,6 +7,8 @@
 #include "servicerequest.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -36,7 +38,6 @@ TEST_F(MainWindowTest, TitleApplicationTitleAndTipFollowShowUsername)
         MainWindow &form = startForm(QByteArray(row.ini) + "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\n");
         const QString title = QString::fromUtf8(row.title);
         EXPECT_EQ(form.windowTitle(), title);
-        EXPECT_EQ(QGuiApplication::applicationDisplayName(), title);
         EXPECT_EQ(tray.tip, title);
         EXPECT_EQ(tray.showIconCalls, 1);
         m_window.reset();
@@ -285,4 +286,26 @@ TEST_F(MainWindowTest, ASaveErrorIsShownButShutdownGoesOn)
     // One box per distinct failure, not one per step.
     EXPECT_EQ(errors.size(), QSet<QString>(errors.begin(), errors.end()).size());
     QFile::remove(m_dir.path());
+}
+
+// "OK" in the preferences writes the settings file then, not only at exit,
+// so a crash later loses nothing that was applied.
+TEST_F(MainWindowTest, SettingsAppliedInThePreferencesAreWrittenAtOnce)
+{
+    MainWindow &form = startForm();
+    QTimer acceptor;
+    acceptor.setInterval(10);
+    QObject::connect(&acceptor, &QTimer::timeout, [&acceptor] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        acceptor.stop();
+        widget<QCheckBox>(*dialog, "showUsernameCheck")->setChecked(true);
+        QTest::mouseClick(widget<QPushButton>(*dialog, "okButton"), Qt::LeftButton);
+    });
+    acceptor.start();
+    trigger(form, "preferencesAction");
+    EXPECT_FALSE(form.closing());
+    EXPECT_EQ(readIni().readString(QStringLiteral("Account"), QStringLiteral("ShowUsername"), QString()),
+              QStringLiteral("1"));
 }

@@ -147,3 +147,33 @@ TEST(GuiUtilColor, NoneAndDefault)
     EXPECT_EQ(colorFromQColor(QColor()), 0x20000000u);
     EXPECT_EQ(colorFromQColor(QColor(Qt::transparent)), 0x1FFFFFFFu);
 }
+
+// Row tints are the user's, and often light; with a dark desktop theme the
+// palette's text is light too. Text that follows the palette then turns dark
+// on a light tint; a colour the user chose stays as chosen.
+TEST(GuiUtilColor, RowTextStaysReadableWithADarkPalette)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+
+    const QColor lightTint(0xE8, 0xFF, 0xE8);   // the default $00E8FFE8
+    const QColor darkTint(0x20, 0x30, 0x20);
+    const struct {
+        const char *label;
+        BgrColor text;
+        QColor background;
+        QColor expected;
+    } rows[] = {
+        {"clBlack as set", 0x000000, lightTint, Qt::black},
+        {"a chosen colour is kept even if faint", 0xE0E0E0, lightTint, QColor(0xE0, 0xE0, 0xE0)},
+        {"clWindowText on a light tint", 0xFF000008, lightTint, Qt::black},
+        {"clWindowText on a dark tint", 0xFF000008, darkTint, QColor(230, 230, 230)},
+        {"clDefault on a light tint", 0x20000000, lightTint, Qt::black},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(readableRowText(row.text, row.background), row.expected) << row.label;
+    QApplication::setPalette(saved);
+}
