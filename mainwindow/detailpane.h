@@ -4,7 +4,7 @@
 
 #include "actionstates.h"
 #include "anchorpanel.h"
-#include "util.h"
+#include "datetime.h"
 
 #include <QString>
 

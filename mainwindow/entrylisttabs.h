@@ -52,6 +52,9 @@ public:
     // a selected row); each "次を検索" searches the list shown at that moment.
     void showFind();
 
+    // The list of a page (its tab order and focus are the window's).
+    EntryListView *viewOf(EntryList list) const;
+
 signals:
     // A row of `list` gained or lost the selection, or its page was switched to.
     void rowShown(EntryList list, int row);
@@ -62,7 +65,6 @@ signals:
 private:
     // Selects the next match in the active list from its selected row.
     void findNext(const SearchOptions &options);
-    EntryListView *viewOf(EntryList list) const;
     QWidget *pageOf(EntryList list) const;
     void onPageChanged();
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "merge.h"
-#include "util.h"
+#include "datetime.h"
 
 #include <QObject>
 #include <QString>
