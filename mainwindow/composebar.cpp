@@ -69,13 +69,6 @@ ComposeBar::ComposeBar(QWidget *parent) : AnchorPanel(designSize, parent)
     m_addTagButton->setAutoDefault(false);
     place(m_addTagButton, QRect(192, 68, 75, 21), Top | Right);
 
-    // Tab order within the bar: input, send, tags, then the marks.
-    QWidget *order[] = {m_postEdit, m_sendButton, m_tagCombo, m_addTagButton, m_markButtons[0],
-                        m_markButtons[1], m_markButtons[2], m_markButtons[3], m_markButtons[4],
-                        m_markButtons[5]};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
     m_postEdit->installEventFilter(this);
     connect(m_postEdit, &QLineEdit::textChanged, this, &ComposeBar::updateCounter);
     connect(m_postEdit, &QLineEdit::selectionChanged, this, &ComposeBar::selectionChanged);
@@ -101,9 +94,12 @@ bool ComposeBar::isInputEnabled() const
     return m_postEdit->isEnabled();
 }
 
-QWidget *ComposeBar::firstTabStop() const
+QList<QWidget *> ComposeBar::tabStops() const
 {
-    return m_postEdit;
+    QList<QWidget *> stops = {m_postEdit, m_sendButton, m_tagCombo, m_addTagButton};
+    for (QPushButton *button : m_markButtons)
+        stops << button;
+    return stops;
 }
 
 void ComposeBar::focusInput()

@@ -23,8 +23,8 @@ public:
     void setInputLine(const QString &text);
     bool isInputEnabled() const;
     void focusInput();
-    // Where Tab enters the bar from the lists.
-    QWidget *firstTabStop() const;
+    // The bar's controls in Tab order: input, send, tags, then the marks.
+    QList<QWidget *> tabStops() const;
     // The user's tags, as the service lists them, into the chooser.
     void setTagList(const QString &tags);
 

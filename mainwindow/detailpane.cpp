@@ -82,6 +82,8 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
 
     m_entryText = new EntryTextEdit;
     m_entryText->setObjectName(QStringLiteral("entryText"));
+    // Tab moves on; the text is shown, not typed into.
+    m_entryText->setTabChangesFocus(true);
     m_entryText->setAccessibleName(QStringLiteral("本文"));
     m_entryText->setAcceptRichText(false);
     m_entryText->setFrameShape(QFrame::NoFrame);
@@ -110,14 +112,9 @@ DetailPane::DetailPane(QWidget *parent) : AnchorPanel(designSize, parent)
     });
 }
 
-void DetailPane::orderTabStops()
+QList<QWidget *> DetailPane::tabStops() const
 {
-    setTabOrder(m_entryText, m_authorName);
-}
-
-QWidget *DetailPane::lastTabStop() const
-{
-    return m_authorName;
+    return {m_entryText, m_authorName};
 }
 
 void DetailPane::showText(const QString &text)

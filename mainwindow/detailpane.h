@@ -22,11 +22,8 @@ public:
     // The author's name is drawn in a larger bold version of parent's font.
     explicit DetailPane(QWidget *parent);
 
-    // The text before the name in the tab order; once the pane sits in its
-    // window, as later widgets of the window would move the name.
-    void orderTabStops();
-    // Where Tab leaves the pane for the lists.
-    QWidget *lastTabStop() const;
+    // The pane's controls in Tab order.
+    QList<QWidget *> tabStops() const;
     // The entry text of a row, its links coloured.
     void showText(const QString &text);
     // The author and time of a row; `modified` that cannot be shown hides the time.

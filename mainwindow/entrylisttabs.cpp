@@ -12,6 +12,7 @@ EntryListTabs::EntryListTabs(TimelineModel &timeline, MessagesModel &messages, Q
     : QTabWidget(parent), m_timelineModel(timeline), m_messagesModel(messages)
 {
     setObjectName(QStringLiteral("listTabs"));
+    setAccessibleName(QStringLiteral("一覧"));
 
     auto makePage = [this](const char *pageName, const QString &caption, const char *listName,
                            EntryListView *&list) {

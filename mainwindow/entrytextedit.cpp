@@ -52,10 +52,10 @@ void EntryTextEdit::setDetailText(const QString &text)
     all.select(QTextCursor::Document);
     all.setCharFormat(QTextCharFormat());
     setCurrentCharFormat(QTextCharFormat());
-    const QTextCursor lastLink = colourLinks();
+    colourLinks();
     batch.endEditBlock();
-    if (!lastLink.isNull())
-        setTextCursor(lastLink);
+    // Nothing stays selected (typing would replace it): the caret at the top.
+    moveCursor(QTextCursor::Start);
     document()->setUndoRedoEnabled(true);
 }
 
@@ -82,16 +82,15 @@ QString EntryTextEdit::detailText() const
 
 void EntryTextEdit::highlightLinks()
 {
-    const QTextCursor lastLink = colourLinks();
-    if (!lastLink.isNull())
-        setTextCursor(lastLink);
+    colourLinks();
+    moveCursor(QTextCursor::Start);
 }
 
-QTextCursor EntryTextEdit::colourLinks()
+void EntryTextEdit::colourLinks()
 {
     const QList<LinkRange> links = ::highlightLinks(detailText());
     if (links.isEmpty())
-        return {};
+        return;
     QTextCharFormat linkFormat;
     linkFormat.setForeground(QColor::fromRgb(LinkColor));
     linkFormat.setFontUnderline(true);
@@ -112,7 +111,6 @@ QTextCursor EntryTextEdit::colourLinks()
         cursor.mergeCharFormat(linkFormat);
     }
     cursor.endEditBlock();
-    return cursor;
 }
 
 LinkHit EntryTextEdit::findLinkAt(int position) const

@@ -51,9 +51,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Colours the links; returns a cursor selecting the last one (a null
-    // cursor when there is none).
-    QTextCursor colourLinks();
+    void colourLinks();
     // More text than the pane could show, even of the narrowest characters.
     bool surelyOverfills(const QString &text) const;
 

@@ -149,6 +149,8 @@ void MainWindow::createControls()
     m_causeLabel = new QLabel(statusLine);
     m_causeLabel->setObjectName(QStringLiteral("statusCause"));
     m_causeLabel->setAccessibleName(QStringLiteral("エラーの原因"));
+    // A long cause is cut, never widens the window.
+    m_causeLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusLine->addWidget(m_causeLabel, 1);
     setStatusBar(statusLine);
 }
@@ -260,12 +262,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // left out; Ctrl+Shift+T / Ctrl+Shift+M switch the lists.
 void MainWindow::orderTabStops()
 {
-    m_detailPane->orderTabStops();
-    EntryListView *timeline = m_listTabs->viewOf(EntryList::Timeline);
-    EntryListView *messages = m_listTabs->viewOf(EntryList::Messages);
-    setTabOrder(m_detailPane->lastTabStop(), timeline);
-    setTabOrder(timeline, messages);
-    setTabOrder(messages, m_composeBar->firstTabStop());
+    const QList<QWidget *> order = m_detailPane->tabStops()
+                                   + QList<QWidget *>{m_listTabs->viewOf(EntryList::Timeline),
+                                                      m_listTabs->viewOf(EntryList::Messages)}
+                                   + m_composeBar->tabStops();
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     m_listTabs->tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 

@@ -113,13 +113,9 @@ TEST_F(DetailTextTest, LinksAreNavyAndUnderlinedAndNothingElse)
                 continue;
             EXPECT_EQ(isLink(i), expected[i]) << "at " << i;
         }
-        // The selection stays on the last coloured link.
-        const QTextCursor caret = edit.textCursor();
-        if (c.links.isEmpty()) {
-            EXPECT_FALSE(caret.hasSelection());
-        } else {
-            EXPECT_EQ(caret.selectedText(), c.links.last());
-        }
+        // No selection stays behind; the caret is at the top.
+        EXPECT_FALSE(edit.textCursor().hasSelection());
+        EXPECT_EQ(edit.textCursor().position(), 0);
     }
 }
 

@@ -163,10 +163,8 @@ TEST_F(LinkColouringTest, ManyLinksGetTheRangesOfTheRules)
         ASSERT_EQ(shown.size(), entry.shownLength);
         EXPECT_EQ(::highlightLinks(shown), entry.links);
         EXPECT_EQ(markedRuns(*edit.document()), joined(entry.links));
-        // The selection lies on the last link.
-        const QTextCursor caret = edit.textCursor();
-        EXPECT_EQ(caret.selectionStart(), entry.links.last().start);
-        EXPECT_EQ(caret.selectionEnd(), entry.links.last().start + entry.links.last().length);
+        // No selection stays behind.
+        EXPECT_FALSE(edit.textCursor().hasSelection());
     }
 }
 

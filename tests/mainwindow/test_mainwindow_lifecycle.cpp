@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, TitleApplicationTitleAndTipFollowShowUsername)
         MainWindow &form = startForm(QByteArray(row.ini) + "[Service]\r\nApiBaseUrl=http://127.0.0.1:1\r\n");
         const QString title = QString::fromUtf8(row.title);
         EXPECT_EQ(form.windowTitle(), title);
-        EXPECT_EQ(tray.tip, title);
+        EXPECT_EQ(tray.tip.section(u'\n', 0, 0), title);   // a failure cause may follow
         EXPECT_EQ(tray.showIconCalls, 1);
         m_window.reset();
     }
