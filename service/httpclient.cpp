@@ -4,22 +4,91 @@
 
 #include <curl/curl.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <algorithm>
+#include <climits>
+#include <deque>
 #include <memory>
 
 namespace {
 
 QMutex limitsMutex;
 HttpLimits currentLimits;
+std::atomic<quint64> socketWaitCount{0};
+
+// How often a wait asks the stop function when there is no HttpCancel.
+constexpr int kStopPollMs = 10;
 
 struct Transfer {
     QByteArray *body = nullptr;
     qint64 maxBody = 0;
     bool tooLarge = false;
     const std::function<bool()> *stopped = nullptr;
+    const HttpCancel *cancel = nullptr;
+    qint64 moved = 0;   // bytes sent and received so far
 
-    bool isStopped() const { return *stopped && (*stopped)(); }
+    bool isStopped() const
+    {
+        return (cancel && cancel->cancelled()) || (*stopped && (*stopped)());
+    }
+};
+
+// The stall rule: an exchange fails once fewer bytes than its stall seconds
+// (under 1 byte a second on average) went either way in the last stall
+// seconds. libcurl's low-speed options do the same but wake the wait every
+// second to check; this one knows in advance when it could fire.
+class StallWatch {
+public:
+    explicit StallWatch(int seconds) : m_windowMs(qint64(seconds) * 1000), m_minBytes(seconds) {}
+
+    void count(qint64 moved, qint64 nowMs)
+    {
+        const qint64 delta = moved - m_moved;
+        if (delta <= 0)
+            return;
+        m_moved = moved;
+        // One bucket a second, stamped with its latest arrival.
+        if (!m_buckets.empty() && m_buckets.back().second == nowMs / 1000) {
+            m_buckets.back().bytes += delta;
+            m_buckets.back().stampMs = nowMs;
+        } else {
+            m_buckets.push_back({nowMs / 1000, nowMs, delta});
+        }
+    }
+
+    // Milliseconds until the rule fires if nothing more moves; 0 when it
+    // has fired.
+    qint64 msLeft(qint64 nowMs)
+    {
+        while (!m_buckets.empty() && m_buckets.front().stampMs <= nowMs - m_windowMs)
+            m_buckets.pop_front();
+        qint64 inWindow = 0;
+        for (const Bucket &b : m_buckets)
+            inWindow += b.bytes;
+        qint64 fireMs = m_windowMs;   // the first window is counted from the start
+        for (const Bucket &b : m_buckets) {
+            if (inWindow < m_minBytes)
+                break;
+            inWindow -= b.bytes;
+            fireMs = b.stampMs + m_windowMs;
+        }
+        if (inWindow >= m_minBytes)
+            return LLONG_MAX;   // a stall time of 0: no rule
+        return std::max<qint64>(0, fireMs - nowMs);
+    }
+
+private:
+    struct Bucket {
+        qint64 second;
+        qint64 stampMs;
+        qint64 bytes;
+    };
+    qint64 m_windowMs;
+    qint64 m_minBytes;
+    qint64 m_moved = 0;
+    std::deque<Bucket> m_buckets;
 };
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
@@ -36,9 +105,11 @@ size_t writeBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
-int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int progress(void *user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
 {
-    return static_cast<Transfer *>(user)->isStopped() ? 1 : 0;
+    auto *transfer = static_cast<Transfer *>(user);
+    transfer->moved = qint64(received) + qint64(sent);
+    return transfer->isStopped() ? 1 : 0;
 }
 
 // CURL and CURLM are both void, so each needs a deleter of its own.
@@ -59,7 +130,28 @@ QString httpErrorText(long status)
 
 } // namespace
 
+void HttpCancel::cancel()
+{
+    m_cancelled.store(true);
+    QMutexLocker lock(&m_mutex);
+    if (m_wake)
+        m_wake();
+}
+
+void HttpCancel::setWake(std::function<void()> wake)
+{
+    QMutexLocker lock(&m_mutex);
+    m_wake = std::move(wake);
+}
+
 HttpClient::HttpClient(std::function<bool()> stopped) : m_stopped(std::move(stopped)) {}
+
+HttpClient::HttpClient(HttpCancel *cancel) : m_cancel(cancel) {}
+
+quint64 HttpClient::socketWaits()
+{
+    return socketWaitCount.load();
+}
 
 HttpLimits HttpClient::limits()
 {
@@ -122,7 +214,7 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
         return false;
     }
     CURL *h = easy.get();
-    Transfer transfer{&body, limits.maxBodyBytes, false, &m_stopped};
+    Transfer transfer{&body, limits.maxBodyBytes, false, &m_stopped, m_cancel};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray urlBytes = url.toUtf8();
 
@@ -139,8 +231,6 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(limits.connectTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(limits.stallSeconds));
 
     if (m_auth) {
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
@@ -175,20 +265,28 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
     }
 
-    // The multi interface with a short poll lets a stop end a connect or a
-    // stalled read at once; the easy interface checks only about once a
-    // second.
-    curl_multi_add_handle(multi.get(), h);
+    // The multi interface sleeps on the sockets until something arrives,
+    // libcurl's own timer (the connect time-out) runs out, the stall rule
+    // could fire, or a cancel wakes it; a plain stop function is asked every
+    // few milliseconds instead.
+    CURLM *m = multi.get();
+    curl_multi_add_handle(m, h);
+    if (m_cancel)
+        m_cancel->setWake([m] { curl_multi_wakeup(m); });
+    StallWatch stall(limits.stallSeconds);
+    QElapsedTimer clock;
+    clock.start();
     CURLcode result = CURLE_OK;
+    bool stalled = false;
     bool finished = false;
     while (!finished) {
         int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
             result = CURLE_FAILED_INIT;
             break;
         }
         int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg *message = curl_multi_info_read(m, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 result = message->data.result;
                 finished = true;
@@ -200,13 +298,28 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, 10, nullptr);
+        const qint64 now = clock.elapsed();
+        stall.count(transfer.moved, now);
+        qint64 waitMs = stall.msLeft(now);
+        if (waitMs == 0) {
+            stalled = true;
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (!m_cancel)
+            waitMs = std::min<qint64>(waitMs, kStopPollMs);
+        curl_multi_poll(m, nullptr, 0, int(std::min<qint64>(waitMs, INT_MAX)), nullptr);
+        socketWaitCount.fetch_add(1, std::memory_order_relaxed);
     }
+    if (m_cancel)
+        m_cancel->setWake({});
     curl_multi_remove_handle(multi.get(), h);
 
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &m_statusCode);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         m_error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBodyBytes);
+    } else if (stalled) {
+        m_error = QStringLiteral("less than 1 byte a second for %1 seconds").arg(limits.stallSeconds);
     } else if (result != CURLE_OK) {
         m_error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
     } else if (m_statusCode < 200 || m_statusCode > 299) {

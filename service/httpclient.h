@@ -6,7 +6,9 @@
 #include "servicerequest.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // Limits of every exchange. The original program set no time-out, so a
@@ -18,11 +20,31 @@ struct HttpLimits {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
 };
 
+// Lets another thread end an exchange at once, even while it sleeps on its
+// sockets: the exchange registers how to wake its wait.
+class HttpCancel {
+public:
+    void cancel();
+    bool cancelled() const { return m_cancelled.load(); }
+    // Set by the exchange while it waits, cleared before it ends; a cancel
+    // already made wakes the new wait at once.
+    void setWake(std::function<void()> wake);
+
+private:
+    std::atomic<bool> m_cancelled{false};
+    QMutex m_mutex;
+    std::function<void()> m_wake;
+};
+
 class HttpClient {
 public:
     // stopped is polled while the exchange runs; once it answers true the
-    // exchange is aborted within milliseconds.
+    // exchange is aborted within milliseconds. The wait on the sockets wakes
+    // every 10 ms to ask.
     explicit HttpClient(std::function<bool()> stopped = {});
+    // The exchange sleeps on its sockets until something arrives, a limit is
+    // reached or cancel wakes it (not owned; outlives the client).
+    explicit HttpClient(HttpCancel *cancel);
 
     // Proxy from the account when useProxy is on; otherwise a direct
     // connection, whatever the environment says.
@@ -47,10 +69,15 @@ public:
 
     static const char *userAgent() { return "Wrenlet/0.61"; }
 
+    // How often exchanges have come back from waiting on their sockets,
+    // in all threads since the start: the benchmarks count idle wake-ups.
+    static quint64 socketWaits();
+
 private:
     bool perform(const QString &url, const QByteArray *postBody, QByteArray &body);
 
     std::function<bool()> m_stopped;
+    HttpCancel *m_cancel = nullptr;
     bool m_useProxy = false;
     QByteArray m_proxyHost;
     long m_proxyPort = 0;

@@ -73,7 +73,7 @@ protected:
     virtual void execute() = 0;
     void finish(quint8 code);
     const ServiceAccount &account() const { return m_account; }
-    // Sleeps in 10 ms steps; false as soon as the worker is stopped.
+    // Sleeps until the time is up or the worker is stopped (false).
     bool waitSeconds(qint32 seconds);
     // One exchange with the service at apiBaseUrl + path, with the account's
     // authentication and proxy; false on any failure (errorText says why).
