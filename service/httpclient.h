@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -22,13 +23,24 @@ struct HttpLimits {
 
 // Lets another thread end an exchange at once, even while it sleeps on its
 // sockets: the exchange registers how to wake its wait.
+// Inline: the HTTP module calls it too.
 class HttpCancel {
 public:
-    void cancel();
+    void cancel()
+    {
+        m_cancelled.store(true);
+        QMutexLocker lock(&m_mutex);
+        if (m_wake)
+            m_wake();
+    }
     bool cancelled() const { return m_cancelled.load(); }
     // Set by the exchange while it waits, cleared before it ends; a cancel
-    // already made wakes the new wait at once.
-    void setWake(std::function<void()> wake);
+    // already made is seen by the exchange before it waits.
+    void setWake(std::function<void()> wake)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_wake = std::move(wake);
+    }
 
 private:
     std::atomic<bool> m_cancelled{false};

@@ -1,8 +1,7 @@
 #include "servicerequest.h"
 
 #include "httpclient.h"
-
-#include <curl/curl.h>
+#include "httptransfer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -239,13 +238,16 @@ int curlGlobalUsers = 0;
 CurlGlobal::CurlGlobal()
 {
     QMutexLocker lock(&curlGlobalMutex);
-    if (curlGlobalUsers++ == 0)
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+    // libcurl itself starts with the first exchange, inside the HTTP module.
+    ++curlGlobalUsers;
 }
 
 CurlGlobal::~CurlGlobal()
 {
     QMutexLocker lock(&curlGlobalMutex);
-    if (--curlGlobalUsers == 0)
-        curl_global_cleanup();
+    if (--curlGlobalUsers == 0) {
+        const HttpModule *module = loadedHttpModule();
+        if (module && module->cleanup)
+            module->cleanup();
+    }
 }

@@ -90,8 +90,9 @@ private:
     QString m_errorText;
 };
 
-// curl_global_init once before the first worker, curl_global_cleanup after
-// the last; one instance lives in main().
+// libcurl's global state: set up by the first exchange (in the HTTP module),
+// curl_global_cleanup when the last instance goes; one instance lives in
+// main().
 class CurlGlobal {
 public:
     CurlGlobal();
