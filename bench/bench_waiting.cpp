@@ -93,6 +93,9 @@ void measureWait(benchmark::State &state, qint32 delaySeconds)
         QThread::sleep(seconds);
         state.counters["socket_waits_per_s"] = double(HttpClient::socketWaits() - waits) / seconds;
         state.counters["ctx_switches_per_s"] = double(otherThreadsSwitches() - switches) / seconds;
+        // A request that ended (no module, no connection) would count nothing.
+        if (!request->isRunning() || (delaySeconds == 0 && HttpClient::socketWaits() == 0))
+            state.SkipWithError("the request was not waiting");
         request->stop();
         request->wait();
         delete request;
