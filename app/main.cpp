@@ -1,6 +1,7 @@
 // Program entry: the hidden tray host first (closing it ends the program),
 // then the main window, then the event loop. No arguments are read.
 #include "aboutdialog.h"
+#include "httpmodulegate.h"
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     MainWindow formMain(&formWrenMain);
     formMain.setAboutHandler(&AboutDialog::execute);
     formWrenMain.setMainForm(&formMain);
+    holdHttpModuleUntilPainted(&formMain);
     formMain.start();
     return app.exec();
 }

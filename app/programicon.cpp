@@ -65,10 +65,16 @@ QPixmap wrenPixmap(int size)
 
 QIcon wrenletIcon()
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(wrenPixmap(size));
-    return icon;
+    // Painted once: the application and the tray both ask for it at start.
+    // Kept for the life of the process (never destroyed after the
+    // application object).
+    static const QIcon *icon = [] {
+        auto *painted = new QIcon;
+        for (int size : {16, 22, 24, 32, 48, 64, 128})
+            painted->addPixmap(wrenPixmap(size));
+        return painted;
+    }();
+    return *icon;
 }
 
 QPixmap wrenletLogo()

@@ -4,8 +4,10 @@
 #include "inifile.h"
 #include "moduleloader.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 namespace {
 
@@ -13,11 +15,40 @@ QMutex limitsMutex;
 HttpLimits currentLimits;
 std::atomic<const HttpModule *> loadedModule{nullptr};
 
+QMutex holdMutex;
+QWaitCondition holdReleased;
+bool moduleHeld = false;
+constexpr int kMaxHoldMs = 2000;
+
+void waitForRelease()
+{
+    QDeadlineTimer deadline(kMaxHoldMs);
+    QMutexLocker lock(&holdMutex);
+    while (moduleHeld) {
+        if (!holdReleased.wait(&holdMutex, deadline))
+            break;
+    }
+}
+
 } // namespace
+
+void HttpClient::holdModule()
+{
+    QMutexLocker lock(&holdMutex);
+    moduleHeld = true;
+}
+
+void HttpClient::releaseModule()
+{
+    QMutexLocker lock(&holdMutex);
+    moduleHeld = false;
+    holdReleased.wakeAll();
+}
 
 const HttpModule &httpModule()
 {
     static const HttpModule module = [] {
+        waitForRelease();
         HttpModule m;
         m.perform = reinterpret_cast<HttpPerformFunction>(
             resolveModuleFunction("wrenlet_http", "wrenletHttpPerform", &m.error));

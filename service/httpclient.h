@@ -81,6 +81,14 @@ public:
 
     static const char *userAgent() { return "Wrenlet/0.61"; }
 
+    // The program holds the loading of the HTTP module (libcurl and its
+    // two dozen libraries) while it builds and draws its window, so that a
+    // request started meanwhile does not compete with it for the processors
+    // and the dynamic loader; such a request waits for releaseModule(), or
+    // two seconds at most.
+    static void holdModule();
+    static void releaseModule();
+
     // How often exchanges have come back from waiting on their sockets,
     // in all threads since the start: the benchmarks count idle wake-ups.
     static quint64 socketWaits();
