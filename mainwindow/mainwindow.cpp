@@ -942,8 +942,12 @@ QRect MainWindow::normalBounds() const
 void MainWindow::setNormalBounds(const QRect &bounds)
 {
     QRect rect = bounds;
-    rect.setWidth(std::max(rect.width(), minimumSizeHint().width()));
-    rect.setHeight(std::max(rect.height(), minimumSizeHint().height()));
+    // Before the first show the layout holds the window to its minimum size
+    // itself; asking for the hint here would lay the window out before show.
+    if (isVisible()) {
+        rect.setWidth(std::max(rect.width(), minimumSizeHint().width()));
+        rect.setHeight(std::max(rect.height(), minimumSizeHint().height()));
+    }
     // A placement saved on a screen that is gone would leave the window
     // unreachable: bring it onto the primary screen.
     bool onScreen = false;
