@@ -14,22 +14,24 @@ namespace entryXml {
 // The memo's entity references (&nbsp; &lt; &gt; &quot; &amp;) in one pass
 // over the UTF-8 bytes; "&amp;lt;" becomes "&lt;", as replacing the five
 // one after the other, "&amp;" last, does.
-inline QString unescapedText(const std::string &bytes)
+inline QString unescapedText(std::string_view bytes)
 {
     static constexpr struct {
         const char *name;
         size_t length;
         char replacement;
     } entities[] = {{"&nbsp;", 6, ' '}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&amp;", 5, '&'}};
-    std::string out;
-    out.reserve(bytes.size());
+    if (bytes.find('&') == std::string_view::npos)
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QByteArray out;   // the text only shrinks
+    out.reserve(qsizetype(bytes.size()));
     const size_t size = bytes.size();
     size_t done = 0;
-    for (size_t at = bytes.find('&'); at != std::string::npos; at = bytes.find('&', at)) {
+    for (size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at)) {
         bool replaced = false;
         for (const auto &entity : entities) {
             if (size - at >= entity.length && std::memcmp(bytes.data() + at, entity.name, entity.length) == 0) {
-                out.append(bytes, done, at - done);
+                out.append(bytes.data() + done, qsizetype(at - done));
                 out += entity.replacement;
                 at += entity.length;
                 done = at;
@@ -40,8 +42,8 @@ inline QString unescapedText(const std::string &bytes)
         if (!replaced)
             ++at;
     }
-    out.append(bytes, done, std::string::npos);
-    return QString::fromUtf8(out.data(), qsizetype(out.size()));
+    out.append(bytes.data() + done, qsizetype(size - done));
+    return QString::fromUtf8(out.constData(), out.size());
 }
 
 // Collects the entries of a document under any root; complete(item) finishes

@@ -165,13 +165,13 @@ void XmlRecordReader::endElement()
     if (element.children == 1 && (element.last == TextChild || element.last == CdataChild)) {
         if (!m_text.empty()) {
             value.m_kind = XmlValue::Text;
-            value.m_bytes.swap(m_text);
+            value.m_bytes = m_text;
         }
     } else if (element.children > 0) {
         value.m_kind = XmlValue::Invalid;
     }
-    m_text.clear();
     leave(element.tag, value);
+    m_text.clear();
 }
 
 void XmlRecordReader::characters(const char *bytes, int length, ChildKind kind, bool mayJoin)

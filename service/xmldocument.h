@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct _xmlNode;
@@ -34,14 +35,14 @@ public:
     // The same, but none of the value is a failure too.
     QString required() const;
     bool isInvalid() const { return m_kind == Invalid; }
-    // The UTF-8 bytes of a Text value.
-    const std::string &bytes() const { return m_bytes; }
+    // The UTF-8 bytes of a Text value, valid during the leave call.
+    std::string_view bytes() const { return m_bytes; }
     Kind kind() const { return m_kind; }
 
 private:
     friend class XmlRecordReader;
     Kind m_kind = None;
-    std::string m_bytes;
+    std::string_view m_bytes;
 };
 
 class XmlRecordReader {
