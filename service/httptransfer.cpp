@@ -141,31 +141,27 @@ bool ensureGlobal()
     return globalReady;
 }
 
-} // namespace
-
-namespace {
-
 bool perform(const HttpTransferSpec &spec, QByteArray &body, HttpTransferResult &out)
 {
     body.clear();
     const HttpLimits &limits = spec.limits;
     const QByteArray *postBody = spec.postBody;
-    long &m_statusCode = out.statusCode;
-    QString &m_error = out.error;
-    HttpCancel *const m_cancel = spec.cancel;
+    long &statusCode = out.statusCode;
+    QString &error = out.error;
+    HttpCancel *const cancel = spec.cancel;
     if (!ensureGlobal()) {
-        m_error = QStringLiteral("libcurl could not start");
+        error = QStringLiteral("libcurl could not start");
         return false;
     }
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
-        m_error = QStringLiteral("libcurl could not start");
+        error = QStringLiteral("libcurl could not start");
         return false;
     }
     CURL *h = easy.get();
-    Transfer transfer{&body, limits.maxBodyBytes, false, spec.stopped, m_cancel};
+    Transfer transfer{&body, limits.maxBodyBytes, false, spec.stopped, cancel};
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray &urlBytes = spec.url;
 
@@ -222,8 +218,8 @@ bool perform(const HttpTransferSpec &spec, QByteArray &body, HttpTransferResult 
     // few milliseconds instead.
     CURLM *m = multi.get();
     curl_multi_add_handle(m, h);
-    if (m_cancel)
-        m_cancel->setWake([m] { curl_multi_wakeup(m); });
+    if (cancel)
+        cancel->setWake([m] { curl_multi_wakeup(m); });
     StallWatch stall(limits.stallSeconds);
     QElapsedTimer clock;
     clock.start();
@@ -257,26 +253,26 @@ bool perform(const HttpTransferSpec &spec, QByteArray &body, HttpTransferResult 
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }
-        if (!m_cancel)
+        if (!cancel)
             waitMs = std::min<qint64>(waitMs, kStopPollMs);
         curl_multi_poll(m, nullptr, 0, int(std::min<qint64>(waitMs, INT_MAX)), nullptr);
         socketWaitCount.fetch_add(1, std::memory_order_relaxed);
     }
-    if (m_cancel)
-        m_cancel->setWake({});
+    if (cancel)
+        cancel->setWake({});
     curl_multi_remove_handle(multi.get(), h);
 
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &m_statusCode);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &statusCode);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        m_error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBodyBytes);
+        error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBodyBytes);
     } else if (stalled) {
-        m_error = QStringLiteral("less than 1 byte a second for %1 seconds").arg(limits.stallSeconds);
+        error = QStringLiteral("less than 1 byte a second for %1 seconds").arg(limits.stallSeconds);
     } else if (result != CURLE_OK) {
-        m_error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
-    } else if (m_statusCode < 200 || m_statusCode > 299) {
-        m_error = httpErrorText(m_statusCode);
+        error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
+    } else if (statusCode < 200 || statusCode > 299) {
+        error = httpErrorText(statusCode);
     }
-    if (!m_error.isEmpty()) {
+    if (!error.isEmpty()) {
         body.clear();
         return false;
     }
