@@ -22,8 +22,8 @@ struct HttpLimits {
 };
 
 // Lets another thread end an exchange at once, even while it sleeps on its
-// sockets: the exchange registers how to wake its wait.
-// Inline: the HTTP module calls it too.
+// sockets: the exchange registers how to wake its wait. Inline, because the
+// HTTP module calls it too and sees none of the program's own symbols.
 class HttpCancel {
 public:
     void cancel()
