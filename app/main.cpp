@@ -1,6 +1,7 @@
 // Program entry: the hidden tray host first (closing it ends the program),
 // then the main window, then the event loop. No arguments are read.
 #include "aboutdialog.h"
+#include "httpmodulegate.h"
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &formWrenMain, &TrayHost::closeProgram);
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &formMain, &MainWindow::restoreWindow);
+    holdHttpModuleUntilPainted(&formMain);
     formMain.start();
     return app.exec();
 }

@@ -1,8 +1,11 @@
 #include "programicon.h"
 
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -63,12 +66,58 @@ QPixmap wrenPixmap(int size)
 
 } // namespace
 
+namespace {
+
+constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128};
+
+// Paints each size when it is first asked for, and keeps it: the offscreen
+// and tray-less starts never ask, the window system asks once.
+class WrenIconEngine : public QIconEngine {
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        QPixmap &cached = m_pixmaps[side];
+        if (cached.isNull())
+            cached = wrenPixmap(side);
+        Q_UNUSED(state);
+        return mode == QIcon::Disabled ? disabled(cached) : cached;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : iconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new WrenIconEngine(*this); }
+    QString key() const override { return QStringLiteral("WrenIconEngine"); }
+
+private:
+    static QPixmap disabled(const QPixmap &pixmap)
+    {
+        QPixmap grey = pixmap;
+        QPainter painter(&grey);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(grey.rect(), QColor(128, 128, 128, 160));
+        return grey;
+    }
+
+    QHash<int, QPixmap> m_pixmaps;
+};
+
+} // namespace
+
 QIcon wrenletIcon()
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128})
-        icon.addPixmap(wrenPixmap(size));
-    return icon;
+    return QIcon(new WrenIconEngine);
 }
 
 QPixmap wrenletLogo()

@@ -6,9 +6,11 @@
 //                    window program and Wrenlet's start, each a process of
 //                    its own, one after the other; counters bare_ms,
 //                    wrenlet_ms and their ratio
-//   BareMainWindow,  the same windows built and shown inside one running
-//   FormMainStart    process (libraries loaded, fonts cached)
+//   BareMainWindow,  the same windows (the bare one with the main window's
+//   FormMainStart    frame) built and shown inside one running process
+//                    (libraries loaded, fonts cached)
 #include "mainwindow.h"
+#include "startup/bareframe.h"
 #include "servicerequest.h"
 #include "trayhostinterface.h"
 
@@ -87,7 +89,7 @@ void BM_BareMainWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         QMainWindow window;
-        window.resize(360, 480);
+        bareFrame::build(window);
         window.show();
         benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(&window));
     }

@@ -100,8 +100,12 @@ QRect WindowPlacement::normalBounds() const
 void WindowPlacement::setNormalBounds(const QRect &bounds)
 {
     QRect rect = bounds;
-    rect.setWidth(std::max(rect.width(), m_window->minimumSizeHint().width()));
-    rect.setHeight(std::max(rect.height(), m_window->minimumSizeHint().height()));
+    // Before the first show the layout holds the window to its minimum size
+    // itself; asking for the hint here would lay the window out before show.
+    if (m_window->isVisible()) {
+        rect.setWidth(std::max(rect.width(), m_window->minimumSizeHint().width()));
+        rect.setHeight(std::max(rect.height(), m_window->minimumSizeHint().height()));
+    }
     // A hand-edited size beyond the screens would make a window of gigabytes.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         rect.setSize(rect.size().boundedTo(screen->availableVirtualSize()));

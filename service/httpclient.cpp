@@ -1,66 +1,82 @@
 #include "httpclient.h"
 
+#include "httptransfer.h"
 #include "textcodec.h"
+#include "moduleloader.h"
 
-#include <curl/curl.h>
-
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QUrl>
 #include <QMutexLocker>
-#include <memory>
+#include <QWaitCondition>
 
 namespace {
 
 QMutex limitsMutex;
 HttpLimits currentLimits;
+std::atomic<const HttpModule *> loadedModule{nullptr};
 
-struct Transfer {
-    QByteArray *body = nullptr;
-    qint64 maxBody = 0;
-    bool tooLarge = false;
-    const std::function<bool()> *stopped = nullptr;
+QMutex holdMutex;
+QWaitCondition holdReleased;
+bool moduleHeld = false;
+constexpr int kMaxHoldMs = 2000;
 
-    bool isStopped() const { return *stopped && (*stopped)(); }
-};
-
-size_t writeBody(char *data, size_t size, size_t count, void *user)
+void waitForRelease()
 {
-    auto *transfer = static_cast<Transfer *>(user);
-    const size_t bytes = size * count;
-    // Stop reading rather than grow without bound; returning a short count
-    // makes libcurl end the exchange.
-    if (transfer->body->size() + qint64(bytes) > transfer->maxBody) {
-        transfer->tooLarge = true;
-        return 0;
+    QDeadlineTimer deadline(kMaxHoldMs);
+    QMutexLocker lock(&holdMutex);
+    while (moduleHeld) {
+        if (!holdReleased.wait(&holdMutex, deadline))
+            break;
     }
-    transfer->body->append(data, qsizetype(bytes));
-    return bytes;
-}
-
-int progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<Transfer *>(user)->isStopped() ? 1 : 0;
-}
-
-// CURL and CURLM are both void, so each needs a deleter of its own.
-struct EasyDeleter {
-    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
-};
-struct MultiDeleter {
-    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
-};
-struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
-
-QString httpErrorText(long status)
-{
-    return QStringLiteral("HTTP %1").arg(status);
 }
 
 } // namespace
 
+void HttpClient::holdModule()
+{
+    QMutexLocker lock(&holdMutex);
+    moduleHeld = true;
+}
+
+void HttpClient::releaseModule()
+{
+    QMutexLocker lock(&holdMutex);
+    moduleHeld = false;
+    holdReleased.wakeAll();
+}
+
+const HttpModule &httpModule()
+{
+    static const HttpModule module = [] {
+        waitForRelease();
+        HttpModule m;
+        m.perform = reinterpret_cast<HttpPerformFunction>(
+            resolveModuleFunction("wrenlet_http", "wrenletHttpPerform", &m.error));
+        m.socketWaits = reinterpret_cast<HttpSocketWaitsFunction>(
+            resolveModuleFunction("wrenlet_http", "wrenletHttpSocketWaits"));
+        m.cleanup = reinterpret_cast<HttpCleanupFunction>(
+            resolveModuleFunction("wrenlet_http", "wrenletHttpCleanup"));
+        return m;
+    }();
+    loadedModule.store(&module);
+    return module;
+}
+
+const HttpModule *loadedHttpModule()
+{
+    return loadedModule.load();
+}
+
 HttpClient::HttpClient(std::function<bool()> stopped) : m_stopped(std::move(stopped)) {}
+
+HttpClient::HttpClient(HttpCancel *cancel) : m_cancel(cancel) {}
+
+quint64 HttpClient::socketWaits()
+{
+    const HttpModule *module = loadedHttpModule();
+    return module && module->socketWaits ? module->socketWaits() : 0;
+}
 
 HttpLimits HttpClient::limits()
 {
@@ -115,108 +131,32 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
     m_statusCode = 0;
     m_error.clear();
     m_failure = RequestFailure();
-    const HttpLimits limits = HttpClient::limits();
-
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) {
-        m_error = QStringLiteral("libcurl could not start");
+    const HttpModule &module = httpModule();
+    if (!module.perform) {
+        m_error = QStringLiteral("the HTTP module could not be loaded: %1").arg(module.error);
         return false;
     }
-    CURL *h = easy.get();
-    Transfer transfer{&body, limits.maxBodyBytes, false, &m_stopped};
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    const QByteArray urlBytes = url.toUtf8();
-
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(limits.connectTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(limits.stallSeconds));
-
-    if (m_auth) {
-        curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(h, CURLOPT_USERNAME, m_user.constData());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, m_password.constData());
-    }
-
-    if (m_useProxy) {
-        curl_easy_setopt(h, CURLOPT_PROXY, m_proxyHost.constData());
-        curl_easy_setopt(h, CURLOPT_PROXYPORT, m_proxyPort);
-        curl_easy_setopt(h, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        // Every host goes through the proxy, whatever no_proxy says.
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "");
-        if (!m_proxyUser.isEmpty()) {
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, m_proxyUser.constData());
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, m_proxyPass.constData());
-        }
-    } else {
-        // "" keeps http_proxy and friends in the environment out.
-        curl_easy_setopt(h, CURLOPT_PROXY, "");
-    }
-
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    if (postBody) {
-        curl_slist *list = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-        list = curl_slist_append(list, "Expect:");
-        headers.reset(list);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
-    }
-
-    // The multi interface with a short poll lets a stop end a connect or a
-    // stalled read at once; the easy interface checks only about once a
-    // second.
-    curl_multi_add_handle(multi.get(), h);
-    CURLcode result = CURLE_OK;
-    bool finished = false;
-    while (!finished) {
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                result = message->data.result;
-                finished = true;
-            }
-        }
-        if (finished)
-            break;
-        if (transfer.isStopped()) {
-            result = CURLE_ABORTED_BY_CALLBACK;
-            break;
-        }
-        curl_multi_poll(multi.get(), nullptr, 0, 10, nullptr);
-    }
-    curl_multi_remove_handle(multi.get(), h);
-
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &m_statusCode);
-    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-        m_error = QStringLiteral("answer larger than %1 bytes").arg(limits.maxBodyBytes);
-    } else if (result != CURLE_OK) {
-        m_error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
-    } else if (m_statusCode < 200 || m_statusCode > 299) {
-        m_error = httpErrorText(m_statusCode);
-    }
-    if (!m_error.isEmpty()) {
-        m_failure.kind = classifyFailure(result, m_statusCode, transfer.tooLarge);
-        m_failure.httpStatus = m_statusCode;
+    HttpTransferSpec spec;
+    spec.url = url.toUtf8();
+    spec.postBody = postBody;
+    spec.useProxy = m_useProxy;
+    spec.proxyHost = m_proxyHost;
+    spec.proxyPort = m_proxyPort;
+    spec.proxyUser = m_proxyUser;
+    spec.proxyPass = m_proxyPass;
+    spec.auth = m_auth;
+    spec.user = m_user;
+    spec.password = m_password;
+    spec.limits = limits();
+    spec.stopped = &m_stopped;
+    spec.cancel = m_cancel;
+    HttpTransferResult result;
+    const bool ok = module.perform(spec, body, result);
+    m_statusCode = result.statusCode;
+    m_error = result.error;
+    if (!ok) {
+        m_failure.kind = classifyFailure(result.curlCode, result.statusCode, result.tooLarge);
+        m_failure.httpStatus = result.statusCode;
         m_failure.viaProxy = m_useProxy;
         if (m_useProxy) {
             m_failure.host = QString::fromUtf8(m_proxyHost);
@@ -226,10 +166,8 @@ bool HttpClient::perform(const QString &url, const QByteArray *postBody, QByteAr
             m_failure.host = target.host();
             m_failure.port = target.port(target.scheme() == QLatin1String("https") ? 443 : 80);
         }
-        body.clear();
-        return false;
     }
-    return true;
+    return ok;
 }
 
 bool httpGetPlain(const QString &url, const ServiceAccount &account, QByteArray &body,

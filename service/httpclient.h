@@ -7,7 +7,10 @@
 #include "servicerequest.h"
 
 #include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // Limits of every exchange. The original program set no time-out, so a
@@ -19,11 +22,42 @@ struct HttpLimits {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
 };
 
+// Lets another thread end an exchange at once, even while it sleeps on its
+// sockets: the exchange registers how to wake its wait. Inline, because the
+// HTTP module calls it too and sees none of the program's own symbols.
+class HttpCancel {
+public:
+    void cancel()
+    {
+        m_cancelled.store(true);
+        QMutexLocker lock(&m_mutex);
+        if (m_wake)
+            m_wake();
+    }
+    bool cancelled() const { return m_cancelled.load(); }
+    // Set by the exchange while it waits, cleared before it ends; a cancel
+    // already made is seen by the exchange before it waits.
+    void setWake(std::function<void()> wake)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_wake = std::move(wake);
+    }
+
+private:
+    std::atomic<bool> m_cancelled{false};
+    QMutex m_mutex;
+    std::function<void()> m_wake;
+};
+
 class HttpClient {
 public:
     // stopped is polled while the exchange runs; once it answers true the
-    // exchange is aborted within milliseconds.
+    // exchange is aborted within milliseconds. The wait on the sockets wakes
+    // every 10 ms to ask.
     explicit HttpClient(std::function<bool()> stopped = {});
+    // The exchange sleeps on its sockets until something arrives, a limit is
+    // reached or cancel wakes it (not owned; outlives the client).
+    explicit HttpClient(HttpCancel *cancel);
 
     // Proxy from the account when useProxy is on; otherwise a direct
     // connection, whatever the environment says.
@@ -50,10 +84,23 @@ public:
 
     static const char *userAgent() { return "Wrenlet/0.61"; }
 
+    // The program holds the loading of the HTTP module (libcurl and its
+    // two dozen libraries) while it builds and draws its window, so that a
+    // request started meanwhile does not compete with it for the processors
+    // and the dynamic loader; such a request waits for releaseModule(), or
+    // two seconds at most.
+    static void holdModule();
+    static void releaseModule();
+
+    // How often exchanges have come back from waiting on their sockets,
+    // in all threads since the start: the benchmarks count idle wake-ups.
+    static quint64 socketWaits();
+
 private:
     bool perform(const QString &url, const QByteArray *postBody, QByteArray &body);
 
     std::function<bool()> m_stopped;
+    HttpCancel *m_cancel = nullptr;
     bool m_useProxy = false;
     QByteArray m_proxyHost;
     long m_proxyPort = 0;

@@ -1,27 +1,36 @@
 #include "notifysound.h"
 
+#include "moduleloader.h"
 #include "soundfile.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QSoundEffect>
 #include <QThread>
-#include <QUrl>
-#include <array>
+#include <atomic>
 
 namespace {
 
 constexpr quint8 kindCount = 3;
 
-// One player per kind, made on first use and owned by the application, so a
-// sound played again restarts instead of piling up players.
-std::array<QPointer<QSoundEffect>, kindCount> &effects()
+using PlayFunction = void (*)(quint8, const QString &);
+using EffectFunction = const QSoundEffect *(*)(quint8);
+
+struct SoundModule {
+    PlayFunction play = nullptr;
+    EffectFunction effect = nullptr;
+};
+
+std::atomic<const SoundModule *> loadedModule{nullptr};
+
+// Loaded on the first sound that has a file to play.
+const SoundModule &soundModule()
 {
-    static std::array<QPointer<QSoundEffect>, kindCount> effects;
-    return effects;
+    static const SoundModule module{
+        reinterpret_cast<PlayFunction>(resolveModuleFunction("wrenlet_soundplayer", "wrenletPlaySound")),
+        reinterpret_cast<EffectFunction>(resolveModuleFunction("wrenlet_soundplayer", "wrenletSoundEffect")),
+    };
+    loadedModule.store(&module);
+    return module;
 }
 
 void playOnGuiThread(quint8 kind)
@@ -29,18 +38,8 @@ void playOnGuiThread(quint8 kind)
     const QString file = notifySoundFile(kind);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    // Without an output device a player warns at every start and never
-    // finishes, so nothing is started at all.
-    if (QMediaDevices::defaultAudioOutput().isNull())
-        return;
-
-    QPointer<QSoundEffect> &effect = effects()[kind];
-    if (!effect)
-        effect = new QSoundEffect(QCoreApplication::instance());
-    const QUrl url = QUrl::fromLocalFile(file);
-    if (effect->source() != url)
-        effect->setSource(url);
-    effect->play();
+    if (PlayFunction play = soundModule().play)
+        play(kind, file);
 }
 
 } // namespace
@@ -58,5 +57,6 @@ void playNotifySound(quint8 kind)
 
 const QSoundEffect *notifySoundEffect(quint8 kind)
 {
-    return kind < kindCount ? effects()[kind].data() : nullptr;
+    const SoundModule *module = loadedModule.load();
+    return module && module->effect && kind < kindCount ? module->effect(kind) : nullptr;
 }

@@ -1,8 +1,7 @@
 #include "servicerequest.h"
 
 #include "httpclient.h"
-
-#include <curl/curl.h>
+#include "httptransfer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,6 +16,7 @@ struct ServiceRequest::Handoff {
     QMutex mutex;
     QWaitCondition changed;
     std::atomic<bool> stopFlag{false};  // polled by the exchange, lock-free
+    HttpCancel cancel;                  // wakes the exchange's wait on its sockets
     bool stopRequested = false;         // the same, under Mutex, for the hand-off
     bool callRunning = false;   // the handler is running on the window's thread
     bool callOver = false;      // the call has run, or will never run
@@ -121,6 +121,7 @@ void ServiceRequest::stop()
         m_handoff->stopRequested = true;
         m_handoff->changed.wakeAll();
     }
+    m_handoff->cancel.cancel();
     requestInterruption();
 }
 
@@ -141,17 +142,18 @@ void ServiceRequest::run()
 
 bool ServiceRequest::waitSeconds(qint32 seconds)
 {
-    for (qint64 step = 0; step < qint64(seconds) * 100; ++step) {
-        if (stopped())
-            return false;
-        QThread::msleep(10);
+    QDeadlineTimer deadline(qint64(seconds) * 1000);
+    QMutexLocker lock(&m_handoff->mutex);
+    while (!m_handoff->stopRequested) {
+        if (!m_handoff->changed.wait(&m_handoff->mutex, deadline))
+            break;
     }
-    return !stopped();
+    return !m_handoff->stopRequested;
 }
 
 bool ServiceRequest::httpGet(const QString &path, QByteArray &body)
 {
-    HttpClient client([this] { return stopped(); });
+    HttpClient client(&m_handoff->cancel);
     client.setBasicAuth(m_account.username, m_account.password);
     client.setProxy(m_account);
     const bool ok = client.Get(m_account.apiBaseUrl + path, body);
@@ -162,7 +164,7 @@ bool ServiceRequest::httpGet(const QString &path, QByteArray &body)
 
 bool ServiceRequest::httpPost(const QString &path, const QByteArray &formBody)
 {
-    HttpClient client([this] { return stopped(); });
+    HttpClient client(&m_handoff->cancel);
     client.setBasicAuth(m_account.username, m_account.password);
     client.setProxy(m_account);
     QByteArray ignored;
@@ -240,13 +242,16 @@ int curlGlobalUsers = 0;
 CurlGlobal::CurlGlobal()
 {
     QMutexLocker lock(&curlGlobalMutex);
-    if (curlGlobalUsers++ == 0)
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+    // libcurl itself starts with the first exchange, inside the HTTP module.
+    ++curlGlobalUsers;
 }
 
 CurlGlobal::~CurlGlobal()
 {
     QMutexLocker lock(&curlGlobalMutex);
-    if (--curlGlobalUsers == 0)
-        curl_global_cleanup();
+    if (--curlGlobalUsers == 0) {
+        const HttpModule *module = loadedHttpModule();
+        if (module && module->cleanup)
+            module->cleanup();
+    }
 }

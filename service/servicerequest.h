@@ -65,7 +65,7 @@ protected:
     virtual void execute() = 0;
     void finish(quint8 code);
     const ServiceAccount &account() const { return m_account; }
-    // Sleeps in 10 ms steps; false as soon as the worker is stopped.
+    // Sleeps until the time is up or the worker is stopped (false).
     bool waitSeconds(qint32 seconds);
     // One exchange with the service at apiBaseUrl + path, with the account's
     // authentication and proxy; false on any failure (errorText says why).
@@ -83,8 +83,9 @@ private:
     RequestFailure m_failure;
 };
 
-// curl_global_init once before the first worker, curl_global_cleanup after
-// the last; one instance lives in main().
+// libcurl's global state: set up by the first exchange (in the HTTP module),
+// curl_global_cleanup when the last instance goes; one instance lives in
+// main().
 class CurlGlobal {
 public:
     CurlGlobal();

@@ -2,7 +2,6 @@
 
 #include "entryxml.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -36,13 +35,21 @@ bool TimelineDocument::parseXml(const QByteArray &body)
 
 QString TimelineDocument::FormatTags(const QString &tags)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QString text = tags;
-    text.replace(u',', u'\n');
+    // Commas and line breaks (CR LF, CR, LF) part the tags; empty ones go.
     QString result;
-    for (const QString &line : text.split(lineBreak)) {
-        if (!line.isEmpty())
-            result += u'[' + line + u']';
+    result.reserve(tags.size() + 2);
+    qsizetype start = 0;
+    const qsizetype size = tags.size();
+    for (qsizetype at = 0; at <= size; ++at) {
+        const bool separator = at == size || tags[at] == u',' || tags[at] == u'\r' || tags[at] == u'\n';
+        if (!separator)
+            continue;
+        if (at > start) {
+            result += u'[';
+            result += QStringView(tags).mid(start, at - start);
+            result += u']';
+        }
+        start = at + 1;
     }
     return result;
 }

@@ -2,69 +2,99 @@
 
 #include "xmldocument.h"
 
+#include <cstring>
+
 namespace {
 
-void readOptional(xmlNodePtr element, QString &field)
-{
-    if (std::optional<QString> value = Xml::textValue(element))
-        field = *value;
-}
+class UserReader : public XmlRecordReader {
+public:
+    std::vector<UserRecord> items;
 
-// The profile texts are free-form; one the parser cannot take as plain text
-// is left empty rather than losing the whole record.
-void readForgiving(xmlNodePtr element, QString &field)
-{
-    try {
-        readOptional(element, field);
-    } catch (const XmlValueError &) {
-        field.clear();
+protected:
+    enum Tag { User = 1, Id, Name, Url, ProfUrl, ProfMsg, Tags };
+
+    int enter(int parent, const char *name) override
+    {
+        if (!name)
+            return Skip;
+        if (parent == Root) {
+            if (std::strcmp(name, "user") != 0)
+                return Skip;
+            m_item = UserRecord();
+            return User;
+        }
+        if (parent != User)
+            return Skip;
+        static constexpr struct {
+            const char *name;
+            Tag tag;
+        } fields[] = {{"id", Id}, {"name", Name}, {"url", Url}, {"prof_url", ProfUrl},
+                      {"prof_msg", ProfMsg}, {"tags", Tags}};
+        for (const auto &field : fields) {
+            if (std::strcmp(name, field.name) == 0)
+                return field.tag;
+        }
+        return Skip;
     }
-}
 
-QString required(xmlNodePtr element)
-{
-    std::optional<QString> value = Xml::textValue(element);
-    if (!value)
-        throw XmlValueError("required element without value");
-    return *value;
-}
-
-void readUser(xmlNodePtr user, UserRecord &item)
-{
-    for (xmlNodePtr child : XmlChildElements(user)) {
-        if (Xml::nameIs(child, "id"))
-            item.id = required(child);
-        else if (Xml::nameIs(child, "name"))
-            item.name = required(child);
-        else if (Xml::nameIs(child, "url"))
-            readOptional(child, item.url);
-        else if (Xml::nameIs(child, "prof_url"))
-            readForgiving(child, item.profUrl);
-        else if (Xml::nameIs(child, "prof_msg"))
-            readForgiving(child, item.profMsg);
-        else if (Xml::nameIs(child, "tags"))
-            readOptional(child, item.tags);
+    void leave(int tag, const XmlValue &value) override
+    {
+        switch (tag) {
+        case User:
+            items.push_back(std::move(m_item));
+            break;
+        case Id:
+            m_item.id = value.required();
+            break;
+        case Name:
+            m_item.name = value.required();
+            break;
+        case Url:
+            readOptional(value, m_item.url);
+            break;
+        case ProfUrl:
+            readForgiving(value, m_item.profUrl);
+            break;
+        case ProfMsg:
+            readForgiving(value, m_item.profMsg);
+            break;
+        case Tags:
+            readOptional(value, m_item.tags);
+            break;
+        default:
+            break;
+        }
     }
-}
+
+private:
+    static void readOptional(const XmlValue &value, QString &field)
+    {
+        if (std::optional<QString> text = value.text())
+            field = std::move(*text);
+    }
+
+    // The profile texts are free-form; one the parser cannot take as plain
+    // text is left empty rather than losing the whole record.
+    static void readForgiving(const XmlValue &value, QString &field)
+    {
+        if (value.isInvalid())
+            field.clear();
+        else
+            readOptional(value, field);
+    }
+
+    UserRecord m_item;
+};
 
 } // namespace
 
 bool UserDocument::parseXml(const QByteArray &body)
 {
     clear();
-    try {
-        XmlDocument doc(body);
-        if (!doc.loaded())
-            return false;
-        for (xmlNodePtr element : XmlChildElements(doc.root())) {
-            if (!Xml::nameIs(element, "user"))
-                continue;
-            UserRecord item;
-            readUser(element, item);
-            add(item);
-        }
-        return true;
-    } catch (const std::exception &) {
+    UserReader reader;
+    if (!reader.read(body))
         return false;
-    }
+    for (const UserRecord &item : reader.items)
+        add(item);
+    return !reader.failed();
 }

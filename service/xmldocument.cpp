@@ -1,10 +1,11 @@
 #include "xmldocument.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
-#include <QRegularExpression>
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -34,6 +35,12 @@ void silenceThisThread()
 // entities, DTDLOAD would fetch DTDs, HUGE lifts the entity expansion limits.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// What \s matches in the declaration's text read as Latin-1.
+bool isDeclarationSpace(uchar c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
+}
+
 bool isShiftJisName(QByteArray name)
 {
     name = name.toLower();
@@ -51,7 +58,7 @@ bool isShiftJisName(QByteArray name)
 
 } // namespace
 
-const char *XmlDocument::encodingOverride(const QByteArray &body)
+const char *XmlRecordReader::encodingOverride(const QByteArray &body)
 {
     // The declaration is ASCII at the very start; a byte-order mark means the
     // document says its encoding some other way.
@@ -60,84 +67,298 @@ const char *XmlDocument::encodingOverride(const QByteArray &body)
     const qsizetype end = body.indexOf("?>");
     if (end < 0)
         return nullptr;
-    static const QRegularExpression encodingDecl(
-        QStringLiteral(R"re(\sencoding\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
-    const QString declaration = QString::fromLatin1(body.left(end));
-    const QRegularExpressionMatch m = encodingDecl.match(declaration);
-    if (!m.hasMatch())
-        return nullptr;
-    const QString name = m.captured(1).isNull() ? m.captured(2) : m.captured(1);
-    // glibc's strict Shift_JIS converter fails on characters such as ① and 髙.
-    return isShiftJisName(name.toLatin1()) ? "CP932" : nullptr;
+    // The first white space followed by encoding = "name" or 'name'.
+    const char *text = body.constData();
+    static constexpr char keyword[] = "encoding";
+    constexpr qsizetype keywordLength = sizeof keyword - 1;
+    for (qsizetype at = 0; at + keywordLength < end; ++at) {
+        if (!isDeclarationSpace(uchar(text[at])) || std::memcmp(text + at + 1, keyword, keywordLength) != 0)
+            continue;
+        qsizetype i = at + 1 + keywordLength;
+        while (i < end && isDeclarationSpace(uchar(text[i])))
+            ++i;
+        if (i >= end || text[i] != '=')
+            continue;
+        ++i;
+        while (i < end && isDeclarationSpace(uchar(text[i])))
+            ++i;
+        if (i >= end || (text[i] != '"' && text[i] != '\''))
+            continue;
+        const char quote = text[i];
+        const qsizetype valueStart = i + 1;
+        qsizetype valueEnd = valueStart;
+        while (valueEnd < end && text[valueEnd] != quote)
+            ++valueEnd;
+        if (valueEnd >= end)
+            continue;
+        // glibc's strict Shift_JIS converter fails on characters such as ① and 髙.
+        return isShiftJisName(QByteArray(text + valueStart, valueEnd - valueStart)) ? "CP932" : nullptr;
+    }
+    return nullptr;
 }
 
-XmlDocument::XmlDocument(const QByteArray &body)
+std::optional<QString> XmlValue::text() const
+{
+    switch (m_kind) {
+    case None:
+        return std::nullopt;
+    case Text:
+        return QString::fromUtf8(m_bytes.data(), qsizetype(m_bytes.size()));
+    case Invalid:
+        break;
+    }
+    throw XmlValueError("element value is not plain text");
+}
+
+QString XmlValue::required() const
+{
+    std::optional<QString> value = text();
+    if (!value)
+        throw XmlValueError("required element without value");
+    return *value;
+}
+
+// --- Events ---------------------------------------------------------------------
+
+void XmlRecordReader::startElement(const char *name)
+{
+    if (m_failed || m_rootDone)
+        return;
+    if (m_skipped) {
+        ++m_skipped;
+        return;
+    }
+    if (m_open.empty()) {
+        m_open.push_back({Root});
+        m_text.clear();
+        return;
+    }
+    Open &parent = m_open.back();
+    ++parent.children;
+    parent.last = ElementChild;
+    const int tag = enter(parent.tag, name);
+    if (tag == Skip) {
+        m_skipped = 1;
+        return;
+    }
+    m_open.push_back({tag});
+    m_text.clear();
+}
+
+void XmlRecordReader::endElement()
+{
+    if (m_failed || m_rootDone)
+        return;
+    if (m_skipped) {
+        --m_skipped;
+        return;
+    }
+    if (m_open.empty())
+        return;
+    const Open element = m_open.back();
+    m_open.pop_back();
+    if (m_open.empty()) {
+        m_rootDone = true;
+        return;
+    }
+    XmlValue value;
+    if (element.children == 1 && (element.last == TextChild || element.last == CdataChild)) {
+        if (!m_text.empty()) {
+            value.m_kind = XmlValue::Text;
+            value.m_bytes = m_text;
+        }
+    } else if (element.children > 0) {
+        value.m_kind = XmlValue::Invalid;
+    }
+    leave(element.tag, value);
+    m_text.clear();
+}
+
+void XmlRecordReader::characters(const char *bytes, int length, ChildKind kind, bool mayJoin)
+{
+    if (m_failed || m_rootDone || m_skipped || m_open.empty())
+        return;
+    Open &element = m_open.back();
+    // The tree joins a text to a text (a CDATA section to a CDATA section)
+    // right before it.
+    if (mayJoin && element.last == kind) {
+        if (element.children == 1)
+            m_text.append(bytes, size_t(length));
+        return;
+    }
+    ++element.children;
+    element.last = kind;
+    if (element.children == 1)
+        m_text.assign(bytes, size_t(length));
+}
+
+void XmlRecordReader::otherNode()
+{
+    if (m_failed || m_rootDone || m_skipped || m_open.empty())
+        return;
+    ++m_open.back().children;
+    m_open.back().last = OtherChild;
+}
+
+// --- libxml2's SAX2 callbacks ----------------------------------------------------
+
+template <class Event>
+static void guarded(void *ctx, Event event)
+{
+    auto *reader = static_cast<XmlRecordReader *>(ctx);
+    // An exception must not cross libxml2's frames; it ends the reading
+    // (the parser goes on, to tell whether the document is well-formed).
+    try {
+        event(reader);
+    } catch (...) {
+        reader->markFailed();
+    }
+}
+
+void XmlRecordReader::onStartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix,
+                                     const xmlChar *, int, const xmlChar **, int, int, const xmlChar **)
+{
+    guarded(ctx, [=](XmlRecordReader *r) {
+        r->startElement(prefix ? nullptr : reinterpret_cast<const char *>(localname));
+    });
+}
+
+void XmlRecordReader::onEndElement(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    guarded(ctx, [](XmlRecordReader *r) { r->endElement(); });
+}
+
+void XmlRecordReader::onCharacters(void *ctx, const xmlChar *bytes, int length)
+{
+    guarded(ctx, [=](XmlRecordReader *r) {
+        r->characters(reinterpret_cast<const char *>(bytes), length, TextChild, true);
+    });
+}
+
+void XmlRecordReader::onCdata(void *ctx, const xmlChar *bytes, int length)
+{
+    guarded(ctx, [=](XmlRecordReader *r) {
+        r->characters(reinterpret_cast<const char *>(bytes), length, CdataChild, true);
+    });
+}
+
+void XmlRecordReader::onComment(void *ctx, const xmlChar *)
+{
+    guarded(ctx, [](XmlRecordReader *r) { r->otherNode(); });
+}
+
+void XmlRecordReader::onProcessingInstruction(void *ctx, const xmlChar *, const xmlChar *)
+{
+    guarded(ctx, [](XmlRecordReader *r) { r->otherNode(); });
+}
+
+void XmlRecordReader::onReference(void *ctx, const xmlChar *)
+{
+    guarded(ctx, [](XmlRecordReader *r) { r->otherNode(); });
+}
+
+void XmlRecordReader::onDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    auto *reader = static_cast<XmlRecordReader *>(ctx);
+    reader->m_doctype = true;
+    xmlStopParser(reader->m_context);
+}
+
+// --- Reading ---------------------------------------------------------------------
+
+void XmlRecordReader::reset()
+{
+    m_open.clear();
+    m_skipped = 0;
+    m_text.clear();
+    m_failed = false;
+    m_doctype = false;
+    m_rootDone = false;
+}
+
+bool XmlRecordReader::read(const QByteArray &body)
 {
     initParserOnce();
     silenceThisThread();
+    reset();
     if (body.isEmpty() || body.size() > INT_MAX)
-        return;
-    m_doc = xmlReadMemory(body.constData(), int(body.size()), nullptr,
-                         encodingOverride(body), kParseOptions);
-}
-
-XmlDocument::~XmlDocument()
-{
-    if (m_doc)
-        xmlFreeDoc(m_doc);
-}
-
-xmlNodePtr XmlDocument::root() const
-{
-    return m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
-}
-
-namespace Xml {
-
-bool nameIs(xmlNodePtr node, const char *name)
-{
-    if (!node || !node->name)
         return false;
-    // A prefixed name is written "prefix:local"; the names asked for have
-    // no prefix.
-    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->prefix)
+
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = onStartElement;
+    handler.endElementNs = onEndElement;
+    handler.characters = onCharacters;
+    handler.ignorableWhitespace = onCharacters;
+    handler.cdataBlock = onCdata;
+    handler.comment = onComment;
+    handler.processingInstruction = onProcessingInstruction;
+    handler.reference = onReference;
+    handler.internalSubset = onDoctype;
+
+    xmlParserCtxtPtr context = xmlCreateMemoryParserCtxt(body.constData(), int(body.size()));
+    if (!context)
         return false;
-    return xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>(name));
+    std::memcpy(context->sax, &handler, sizeof handler);
+    context->userData = this;
+    m_context = context;
+    // As xmlReadMemory sets up its parser.
+    xmlCtxtUseOptions(context, kParseOptions);
+    if (const char *encoding = encodingOverride(body)) {
+        xmlFree(const_cast<xmlChar *>(context->encoding));
+        context->encoding = xmlStrdup(reinterpret_cast<const xmlChar *>(encoding));
+        if (xmlCharEncodingHandlerPtr converter = xmlFindCharEncodingHandler(encoding))
+            xmlSwitchToEncoding(context, converter);
+    }
+    xmlParseDocument(context);
+    const bool wellFormed = context->wellFormed;
+    xmlFreeParserCtxt(context);
+    m_context = nullptr;
+    if (m_doctype)
+        return readTree(body);
+    return wellFormed;
 }
 
-bool isElement(xmlNodePtr node)
+// A document with a DOCTYPE: the tree has entity declarations and references
+// as libxml2 means them, so the reader walks it.
+bool XmlRecordReader::readTree(const QByteArray &body)
 {
-    return node && node->type == XML_ELEMENT_NODE;
+    reset();
+    xmlDocPtr doc = xmlReadMemory(body.constData(), int(body.size()), nullptr,
+                                  encodingOverride(body), kParseOptions);
+    if (!doc)
+        return false;
+    if (xmlNodePtr root = xmlDocGetRootElement(doc))
+        walkTree(root);
+    xmlFreeDoc(doc);
+    return true;
 }
 
-static xmlNodePtr firstElementFrom(xmlNodePtr node)
+void XmlRecordReader::walkTree(xmlNodePtr element)
 {
-    while (node && node->type != XML_ELEMENT_NODE)
-        node = node->next;
-    return node;
+    try {
+        const bool prefixed = element->ns && element->ns->prefix;
+        startElement(prefixed ? nullptr : reinterpret_cast<const char *>(element->name));
+        for (xmlNodePtr child = element->children; child; child = child->next) {
+            const char *content = reinterpret_cast<const char *>(child->content);
+            const int length = content ? int(std::strlen(content)) : 0;
+            switch (child->type) {
+            case XML_ELEMENT_NODE:
+                walkTree(child);
+                break;
+            case XML_TEXT_NODE:
+                characters(content, length, TextChild, false);
+                break;
+            case XML_CDATA_SECTION_NODE:
+                characters(content, length, CdataChild, false);
+                break;
+            default:
+                otherNode();
+            }
+        }
+        endElement();
+    } catch (...) {
+        m_failed = true;
+    }
 }
-
-xmlNodePtr firstChildElement(xmlNodePtr node)
-{
-    return node ? firstElementFrom(node->children) : nullptr;
-}
-
-xmlNodePtr nextSiblingElement(xmlNodePtr node)
-{
-    return node ? firstElementFrom(node->next) : nullptr;
-}
-
-std::optional<QString> textValue(xmlNodePtr element)
-{
-    xmlNodePtr child = element ? element->children : nullptr;
-    if (!child)
-        return std::nullopt;
-    const bool plainText = child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE;
-    if (!plainText || child->next)
-        throw XmlValueError("element value is not plain text");
-    if (!child->content || !*child->content)
-        return std::nullopt;
-    return QString::fromUtf8(reinterpret_cast<const char *>(child->content));
-}
-
-} // namespace Xml

@@ -1,7 +1,9 @@
-// A bare Qt window program: start, show one main window, draw it once, end.
-// bench_startup times it beside wrenlet_window.
+// The floor for Wrenlet's start: a Qt program that shows the same frame as
+// Wrenlet's main window (bareframe.h) and nothing else. It ends as soon as
+// the window is drawn once; bench_startup times it beside wrenlet_window.
+#include "bareframe.h"
+
 #include <QApplication>
-#include <QMainWindow>
 #include <QWindow>
 #include <cstdlib>
 
@@ -9,7 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.resize(360, 480);
+    bareFrame::build(window);
     window.show();
     while (!window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

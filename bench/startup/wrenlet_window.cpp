@@ -2,6 +2,7 @@
 // first fetches), ending as soon as the main window is drawn once.
 // Usage: wrenlet_window INI_FILE NG_FILE
 #include "aboutdialog.h"
+#include "httpmodulegate.h"
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     MainWindow formMain(&formWrenMain, args[1], args[2]);
     formMain.setAboutHandler(&AboutDialog::execute);
     formWrenMain.setMainForm(&formMain);
+    holdHttpModuleUntilPainted(&formMain);
     formMain.start();
     while (!formMain.windowHandle() || !formMain.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
