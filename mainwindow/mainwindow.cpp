@@ -10,6 +10,7 @@
 #include "listmodels.h"
 #include "mainmenus.h"
 #include "postingcontroller.h"
+#include "posting.h"
 #include "rulesettings.h"
 #include "servicerequest.h"
 #include "tagssearch.h"
@@ -590,8 +591,9 @@ void MainWindow::openWebAddress(const QString &url)
 // "更新" and Enter post the input line; with an empty line they refresh.
 void MainWindow::send()
 {
+    // A line of blanks only is an empty line: nothing worth posting.
     const QString text = m_composeBar->text();
-    if (!text.isEmpty())
+    if (!isBlankInput(text))
         m_posting->post(text);
     else
         m_timeline->refreshTimeline(0, true);

@@ -15,9 +15,9 @@ protected:
 
     void refreshAndWait(MainWindow &form)
     {
-        const int before = countRequests(QStringLiteral("/friends_msg.asp"));
+        const int before = countRequests(QStringLiteral("/friends_msg.asp?cnt=40"));
         trigger(form, "refreshAction");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(QStringLiteral("/friends_msg.asp")) > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(QStringLiteral("/friends_msg.asp?cnt=40")) > before; }, 10000));
         settleFetches();
     }
 };
@@ -48,7 +48,8 @@ TEST_F(FailureCauseWindowTest, EachFaultShowsItsCauseUntilTheNextSuccess)
         m_sim->reset();
         ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(row.fault), QStringLiteral("/friends_msg.asp")));
         refreshAndWait(form);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cause(form).isEmpty(); }, 10000));
+        // The previous cause stays until this request ends.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cause(form) == QString::fromUtf8(row.cause); }, 10000));
         EXPECT_EQ(form.statusText(), QString::fromUtf8(row.status));
         EXPECT_EQ(cause(form), QString::fromUtf8(row.cause));
         EXPECT_TRUE(tray.tip.startsWith(QStringLiteral("Wrenlet Ver0.61\n")));

@@ -54,10 +54,13 @@ TEST_F(KeyboardWindowTest, ALineOfBlanksRefreshesAndPostsNothing)
     MainWindow &form = startSimForm();
     auto *input = widget<QLineEdit>(form, "postEdit");
     input->setFocus();
-    const int fetches = countRequests(QStringLiteral("/friends_msg.asp"));
-    QTest::keyClicks(input, QStringLiteral(" \u3000\t "));
+    const int fetches = countRequests(QStringLiteral("/friends_msg.asp?cnt=40"));
+    // Typed blanks, then a full-width space and a tab pasted in (Tab itself
+    // moves the focus).
+    QTest::keyClicks(input, QStringLiteral("  "));
+    input->insert(QStringLiteral("\u3000\t"));
     QTest::keyClick(input, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(QStringLiteral("/friends_msg.asp")) > fetches; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(QStringLiteral("/friends_msg.asp?cnt=40")) > fetches; }, 10000));
     settleFetches();
     EXPECT_TRUE(postBodies().isEmpty());
 }
