@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,9 +107,11 @@ QPushButton *newButton(QWidget *parent, const char *name, const QString &caption
     return button;
 }
 
-ColorButton *newColorButton(QWidget *parent, const char *name, int x, int y)
+// accessibleName says which colour the button sets: the swatch alone does not.
+ColorButton *newColorButton(QWidget *parent, const char *name, const QString &accessibleName, int x, int y)
 {
     auto *button = named(new ColorButton(parent), name);
+    button->setAccessibleName(accessibleName);
     button->setCustomText(QStringLiteral("カスタム"));
     button->setDefaultText(QStringLiteral("標準"));
     button->setPopupSpacing(8);
@@ -284,14 +287,14 @@ void PreferencesDialog::createDisplayPage()
     m_textLabel = newLabel(box, "textLabel", QStringLiteral("文字色"), 248, 16);
     makeBold(m_textLabel);
     m_colorStatusLabel = newLabel(box, "colorStatusLabel", QStringLiteral("選択されたユーザの発言："), 24, 40);
-    m_statusColorButton = newColorButton(box, "statusColorButton", 160, 36);
-    m_statusTextColorButton = newColorButton(box, "statusTextColorButton", 236, 36);
+    m_statusColorButton = newColorButton(box, "statusColorButton", QStringLiteral("選択されたユーザの発言の背景色"), 160, 36);
+    m_statusTextColorButton = newColorButton(box, "statusTextColorButton", QStringLiteral("選択されたユーザの発言の文字色"), 236, 36);
     m_colorReplyLabel = newLabel(box, "colorReplyLabel", QStringLiteral("選択されたユーザへの返信："), 12, 68);
-    m_replyColorButton = newColorButton(box, "replyColorButton", 160, 64);
-    m_replyTextColorButton = newColorButton(box, "replyTextColorButton", 236, 64);
+    m_replyColorButton = newColorButton(box, "replyColorButton", QStringLiteral("選択されたユーザへの返信の背景色"), 160, 64);
+    m_replyTextColorButton = newColorButton(box, "replyTextColorButton", QStringLiteral("選択されたユーザへの返信の文字色"), 236, 64);
     m_colorReplyToLabel = newLabel(box, "colorReplyToLabel", QStringLiteral("選択されたユーザの返信元："), 12, 96);
-    m_replyToColorButton = newColorButton(box, "replyToColorButton", 160, 92);
-    m_replyToTextColorButton = newColorButton(box, "replyToTextColorButton", 236, 92);
+    m_replyToColorButton = newColorButton(box, "replyToColorButton", QStringLiteral("選択されたユーザの返信元の背景色"), 160, 92);
+    m_replyToTextColorButton = newColorButton(box, "replyToTextColorButton", QStringLiteral("選択されたユーザの返信元の文字色"), 236, 92);
 }
 
 void PreferencesDialog::createNetworkPage()
@@ -336,6 +339,8 @@ void PreferencesDialog::createNgWordPage()
     // The buttons follow the edit and the selection as they change, which is
     // what checking them at every idle moment amounts to.
     connect(m_ngWordEdit, &QLineEdit::textChanged, this, &PreferencesDialog::updateButtons);
+    // Enter here adds the word, as "追加" does, instead of pressing "OK".
+    m_ngWordEdit->installEventFilter(this);
     connect(m_ngWordList, &QListWidget::itemSelectionChanged, this,
             &PreferencesDialog::updateButtons);
     connect(m_ngWordList->model(), &QAbstractItemModel::rowsRemoved, this,
@@ -420,6 +425,19 @@ void PreferencesDialog::chooseFont()
 void PreferencesDialog::resetColors()
 {
     setLabelFont(FontSpec::defaultValue());
+}
+
+bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ngWordEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_addButton->isEnabled())
+                addNgWord();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreferencesDialog::addNgWord()
@@ -581,7 +599,7 @@ void applyPrefsDialog(const PreferencesDialog &form, QWidget *owner, Settings &p
     try {
         prefs.saveNgWords();
     } catch (const SettingsError &error) {
-        showErrorBox(owner, QString::fromUtf8(error.what()), QApplication::applicationDisplayName());
+        showErrorBox(owner, QString::fromUtf8(error.what()), owner ? owner->window()->windowTitle() : QString());
     }
 
     // 10. Row colours.

@@ -49,6 +49,15 @@ public:
     const FontSpec &labelFontSpec() const { return m_labelFont; }
     void setLabelFont(const FontSpec &font);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend void loadPrefsDialog(PreferencesDialog &form, const Settings &prefs, const FontSpec &listFont);
+    friend void applyPrefsDialog(const PreferencesDialog &form, QWidget *owner, Settings &prefs,
+                                 PreferencesTarget &target);
+
     void updateProxyControls();
 
     // Event handlers.
@@ -139,10 +148,6 @@ public:
     QPushButton *m_addButton = nullptr;
     QPushButton *m_removeButton = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void createTimelogPage();
     void createBehaviourPage();
     void createDisplayPage();

@@ -4,7 +4,10 @@
 #include "prefstestutil.h"
 #include "colorbutton.h"
 #include "preferencesdialog.h"
+#include "widgetlookup.h"
 
+#include <QSignalSpy>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -187,13 +190,13 @@ TEST_F(PrefsDialogTest, ProxyValidation)
         bool stayedOpen = false;
         QStringList afterBox;
         const bool confirmed = run([&](PreferencesDialog *form) {
-            form->m_useProxyCheck->setChecked(c.useProxy);
-            form->m_proxyServerEdit->setText(server);
-            form->m_proxyPortEdit->setText(port);
-            form->m_proxyUserEdit->setText(QStringLiteral("user"));
-            form->m_okButton->click();
+            widget<QCheckBox>(*form, "useProxyCheck")->setChecked(c.useProxy);
+            widget<QLineEdit>(*form, "proxyServerEdit")->setText(server);
+            widget<QLineEdit>(*form, "proxyPortEdit")->setText(port);
+            widget<QLineEdit>(*form, "proxyUserEdit")->setText(QStringLiteral("user"));
+            widget<QPushButton>(*form, "okButton")->click();
             stayedOpen = form->isVisible();
-            afterBox = {form->m_proxyServerEdit->text(), form->m_proxyPortEdit->text(), form->m_proxyUserEdit->text()};
+            afterBox = {widget<QLineEdit>(*form, "proxyServerEdit")->text(), widget<QLineEdit>(*form, "proxyPortEdit")->text(), widget<QLineEdit>(*form, "proxyUserEdit")->text()};
         }, "cancelButton");
 
         if (c.expect == Closes) {
@@ -227,12 +230,12 @@ TEST_F(PrefsDialogTest, CancelAfterEditingChangesNothing)
 
     int rowsInDialog = 0;
     const bool confirmed = run([&](PreferencesDialog *form) {
-        form->m_ngWordEdit->setText(QStringLiteral("広告"));
-        form->m_addButton->click();
-        rowsInDialog = form->m_ngWordList->count();
-        form->m_usernameEdit->setText(QStringLiteral("hanako"));
-        form->m_sndStatusCheck->toggle();
-        form->m_defaultColorsButton->click();
+        widget<QLineEdit>(*form, "ngWordEdit")->setText(QStringLiteral("広告"));
+        widget<QPushButton>(*form, "addButton")->click();
+        rowsInDialog = widget<QListWidget>(*form, "ngWordList")->count();
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("hanako"));
+        widget<QCheckBox>(*form, "sndStatusCheck")->toggle();
+        widget<QPushButton>(*form, "defaultColorsButton")->click();
     }, "cancelButton");
 
     EXPECT_FALSE(confirmed);
@@ -246,13 +249,13 @@ TEST_F(PrefsDialogTest, EscapeAndCloseBoxCancel)
 {
     const QStringList before = snapshot(*m_prefs);
     onModal<PreferencesDialog>([](PreferencesDialog *form) {
-        form->m_usernameEdit->setText(QStringLiteral("hanako"));
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("hanako"));
         QTest::keyClick(form, Qt::Key_Escape);
     });
     EXPECT_FALSE(executePrefsDialog(nullptr, *m_prefs, *m_target));
 
     onModal<PreferencesDialog>([](PreferencesDialog *form) {
-        form->m_usernameEdit->setText(QStringLiteral("hanako"));
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("hanako"));
         form->close();
     });
     EXPECT_FALSE(executePrefsDialog(nullptr, *m_prefs, *m_target));
@@ -262,8 +265,8 @@ TEST_F(PrefsDialogTest, EscapeAndCloseBoxCancel)
 TEST_F(PrefsDialogTest, EnterInAnEditConfirms)
 {
     onModal<PreferencesDialog>([](PreferencesDialog *form) {
-        form->m_usernameEdit->setText(QStringLiteral("hanako"));
-        QTest::keyClick(form->m_usernameEdit, Qt::Key_Return);
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("hanako"));
+        QTest::keyClick(widget<QLineEdit>(*form, "usernameEdit"), Qt::Key_Return);
     });
     EXPECT_TRUE(executePrefsDialog(nullptr, *m_prefs, *m_target));
     EXPECT_EQ(m_prefs->username(), QStringLiteral("hanako"));
@@ -386,10 +389,10 @@ TEST_F(PrefsDialogTest, HooksRunInOrderWithTheNewValues)
     m_prefs->setShowUsername(false);
     m_prefs->setVisibleIcon(true);
     EXPECT_TRUE(run([](PreferencesDialog *form) {
-        form->m_usernameEdit->setText(QStringLiteral("新しい名前"));
-        form->m_showUsernameCheck->setChecked(true);
-        form->m_visibleIconCheck->setChecked(false);
-        form->m_statusColorButton->setSelectionColor(0x000000FF);
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("新しい名前"));
+        widget<QCheckBox>(*form, "showUsernameCheck")->setChecked(true);
+        widget<QCheckBox>(*form, "visibleIconCheck")->setChecked(false);
+        widget<ColorButton>(*form, "statusColorButton")->setSelectionColor(0x000000FF);
     }));
     EXPECT_EQ(m_target->calls, (QStringList{"SetRefreshInterval", "ClearIconView", "UpdateTitle",
                                            "ApplyFonts", "RepaintLists"}));
@@ -419,13 +422,13 @@ TEST_F(PrefsDialogTest, IntervalShownWithinRangeAndHandedToTheWindow)
         m_target->refreshInterval = -1;
         int shown = -1;
         EXPECT_TRUE(run([&](PreferencesDialog *form) {
-            EXPECT_EQ(form->m_intervalSpin->minimum(), 30);
-            EXPECT_EQ(form->m_intervalSpin->maximum(), 86400);
-            shown = form->m_intervalSpin->value();
+            EXPECT_EQ(widget<QSpinBox>(*form, "intervalSpin")->minimum(), 30);
+            EXPECT_EQ(widget<QSpinBox>(*form, "intervalSpin")->maximum(), 86400);
+            shown = widget<QSpinBox>(*form, "intervalSpin")->value();
             if (c.typed) {
-                form->m_intervalSpin->setFocus();
-                form->m_intervalSpin->selectAll();
-                QTest::keyClicks(form->m_intervalSpin, QString::fromLatin1(c.typed));
+                widget<QSpinBox>(*form, "intervalSpin")->setFocus();
+                widget<QSpinBox>(*form, "intervalSpin")->selectAll();
+                QTest::keyClicks(widget<QSpinBox>(*form, "intervalSpin"), QString::fromLatin1(c.typed));
             }
         }));
         EXPECT_EQ(shown, c.shown);
@@ -447,9 +450,9 @@ TEST_F(PrefsDialogTest, DoubleClickModeOutsideTheItemsShowsNoItem)
         int shown = -2;
         QStringList items;
         EXPECT_TRUE(run([&](PreferencesDialog *form) {
-            shown = form->m_doubleClickCombo->currentIndex();
-            for (int i = 0; i < form->m_doubleClickCombo->count(); ++i)
-                items << form->m_doubleClickCombo->itemText(i);
+            shown = widget<QComboBox>(*form, "doubleClickCombo")->currentIndex();
+            for (int i = 0; i < widget<QComboBox>(*form, "doubleClickCombo")->count(); ++i)
+                items << widget<QComboBox>(*form, "doubleClickCombo")->itemText(i);
         }));
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(items, (QStringList{"返信", "ダイレクトメッセージ", "友達のホーム"}));
@@ -462,11 +465,11 @@ TEST_F(PrefsDialogTest, NonNumberPortBehindUncheckedProxyKeepsOldPortOnly)
     m_prefs->setUseProxy(true);
     m_prefs->setProxyServer(QStringLiteral("old.proxy"));
     EXPECT_TRUE(run([](PreferencesDialog *form) {
-        form->m_proxyPortEdit->setText(QStringLiteral("abc"));
-        form->m_proxyServerEdit->setText(QStringLiteral("new.proxy"));
-        form->m_useProxyCheck->setChecked(false);
-        form->m_sndMessageCheck->setChecked(true);
-        form->m_doubleClickCombo->setCurrentIndex(2);
+        widget<QLineEdit>(*form, "proxyPortEdit")->setText(QStringLiteral("abc"));
+        widget<QLineEdit>(*form, "proxyServerEdit")->setText(QStringLiteral("new.proxy"));
+        widget<QCheckBox>(*form, "useProxyCheck")->setChecked(false);
+        widget<QCheckBox>(*form, "sndMessageCheck")->setChecked(true);
+        widget<QComboBox>(*form, "doubleClickCombo")->setCurrentIndex(2);
     }));
     EXPECT_TRUE(m_closer.boxes.empty());
     EXPECT_EQ(m_prefs->proxyPort(), 3128);
@@ -487,9 +490,9 @@ TEST_F(PrefsDialogTest, FontDefaultThenOkAppliesDefaultFont)
     m_target->listFont = big;
     QString shownBefore, shownAfter;
     EXPECT_TRUE(run([&](PreferencesDialog *form) {
-        shownBefore = form->m_fontLabel->text();
-        form->m_defaultColorsButton->click();
-        shownAfter = form->m_fontLabel->text();
+        shownBefore = widget<QLabel>(*form, "fontLabel")->text();
+        widget<QPushButton>(*form, "defaultColorsButton")->click();
+        shownAfter = widget<QLabel>(*form, "fontLabel")->text();
     }));
     EXPECT_EQ(shownBefore, QStringLiteral("IPAGothic 14Pt"));
     EXPECT_EQ(shownAfter, QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
@@ -508,16 +511,16 @@ TEST_F(PrefsDialogTest, FontDialogChoosesOrCancels)
             EXPECT_NE(qobject_cast<PreferencesDialog *>(dialog->parentWidget()), nullptr);
             dialog->reject();
         });
-        form->m_fontButton->click();
-        EXPECT_EQ(form->m_fontLabel->text(), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
+        widget<QPushButton>(*form, "fontButton")->click();
+        EXPECT_EQ(widget<QLabel>(*form, "fontLabel")->text(), QStringLiteral("ＭＳ Ｐゴシック 9Pt"));
 
         onModal<QFontDialog>([](QFontDialog *dialog) {
             dialog->setCurrentFont(QFont(QStringLiteral("IPAGothic"), 16));
             dialog->accept();
         });
-        form->m_fontButton->click();
-        EXPECT_EQ(form->m_fontLabel->text(), QStringLiteral("IPAGothic 16Pt"));
-        EXPECT_EQ(form->m_fontLabel->font().pointSize(), 16);
+        widget<QPushButton>(*form, "fontButton")->click();
+        EXPECT_EQ(widget<QLabel>(*form, "fontLabel")->text(), QStringLiteral("IPAGothic 16Pt"));
+        EXPECT_EQ(widget<QLabel>(*form, "fontLabel")->font().pointSize(), 16);
     }));
     EXPECT_EQ(m_target->appliedFont.name, QStringLiteral("IPAGothic"));
     EXPECT_EQ(m_target->appliedFont.size, 16);
@@ -530,16 +533,16 @@ TEST_F(PrefsDialogTest, NGWordsAddedAndDeletedAreWrittenOnOk)
     m_prefs->setNgWords({QStringLiteral("first"), QStringLiteral("second")});
     EXPECT_TRUE(run([](PreferencesDialog *form) {
         // Empty edit: nothing to add.
-        form->addNgWord();
-        EXPECT_EQ(form->m_ngWordList->count(), 2);
+        widget<QPushButton>(*form, "addButton")->click();
+        EXPECT_EQ(widget<QListWidget>(*form, "ngWordList")->count(), 2);
         for (const QString &word : {QStringLiteral(" 広告 "), QStringLiteral("dup"), QStringLiteral("dup")}) {
-            form->m_ngWordEdit->setText(word);
-            form->m_addButton->click();
-            EXPECT_TRUE(form->m_ngWordEdit->text().isEmpty());
-            EXPECT_EQ(form->focusWidget(), form->m_ngWordEdit);
+            widget<QLineEdit>(*form, "ngWordEdit")->setText(word);
+            widget<QPushButton>(*form, "addButton")->click();
+            EXPECT_TRUE(widget<QLineEdit>(*form, "ngWordEdit")->text().isEmpty());
+            EXPECT_EQ(form->focusWidget(), widget<QLineEdit>(*form, "ngWordEdit"));
         }
-        form->m_ngWordList->setCurrentRow(0);
-        form->m_removeButton->click();
+        widget<QListWidget>(*form, "ngWordList")->setCurrentRow(0);
+        widget<QPushButton>(*form, "removeButton")->click();
     }));
     const QStringList expected{QStringLiteral("second"), QStringLiteral(" 広告 "), QStringLiteral("dup"),
                                QStringLiteral("dup")};
@@ -557,11 +560,11 @@ TEST_F(PrefsDialogTest, FailedNGWordWriteIsReportedAndTheRestStillApplies)
     makePrefs(blocked);
     ASSERT_TRUE(QDir().mkdir(blocked)); // a folder where the file should go
     EXPECT_TRUE(run([](PreferencesDialog *form) {
-        form->m_ngWordEdit->setText(QStringLiteral("広告"));
-        form->m_addButton->click();
-        form->m_replyToColorButton->setSelectionColor(0x00FF0000);
-        form->m_doubleClickCombo->setCurrentIndex(1);
-        form->m_sndReplyCheck->setChecked(true);
+        widget<QLineEdit>(*form, "ngWordEdit")->setText(QStringLiteral("広告"));
+        widget<QPushButton>(*form, "addButton")->click();
+        widget<ColorButton>(*form, "replyToColorButton")->setSelectionColor(0x00FF0000);
+        widget<QComboBox>(*form, "doubleClickCombo")->setCurrentIndex(1);
+        widget<QCheckBox>(*form, "sndReplyCheck")->setChecked(true);
     }));
     ASSERT_EQ(m_closer.boxes.size(), 1u);
     EXPECT_EQ(m_closer.boxes.front().icon, QMessageBox::Critical);
@@ -583,7 +586,7 @@ TEST_F(PrefsDialogTest, WorksWithAnOwnerAndLeavesNothingBehind)
     QWidget *parentSeen = nullptr;
     EXPECT_TRUE(run([&](PreferencesDialog *form) {
         parentSeen = form->parentWidget();
-        form->m_usernameEdit->setText(QStringLiteral("jiro"));
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("jiro"));
     }, "okButton", &owner));
     EXPECT_EQ(parentSeen, &owner);
     EXPECT_EQ(m_prefs->username(), QStringLiteral("jiro"));
@@ -595,7 +598,7 @@ TEST_F(PrefsDialogTest, OwnerDestroyedWhileOpenAppliesNothing)
     auto *owner = new QWidget;
     owner->show();
     onModal<PreferencesDialog>([owner](PreferencesDialog *form) {
-        form->m_usernameEdit->setText(QStringLiteral("jiro"));
+        widget<QLineEdit>(*form, "usernameEdit")->setText(QStringLiteral("jiro"));
         delete owner; // takes the dialog along
     });
     EXPECT_FALSE(executePrefsDialog(owner, *m_prefs, *m_target));
@@ -615,29 +618,29 @@ TEST(PrefsForm, WindowPagesAndFixedControls)
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     QStringList pages, pageNames;
-    for (int i = 0; i < form.m_pages->count(); ++i) {
-        pages << form.m_pages->tabText(i);
-        pageNames << form.m_pages->widget(i)->objectName();
+    for (int i = 0; i < widget<QTabWidget>(form, "pages")->count(); ++i) {
+        pages << widget<QTabWidget>(form, "pages")->tabText(i);
+        pageNames << widget<QTabWidget>(form, "pages")->widget(i)->objectName();
     }
     EXPECT_EQ(pages, (QStringList{"Timelog", "動作", "表示", "ネットワーク", "NGワード"}));
     EXPECT_EQ(pageNames, (QStringList{"timelogPage", "behaviourPage", "displayPage", "networkPage",
                                       "ngWordPage"}));
 
-    EXPECT_TRUE(form.m_okButton->isDefault());
-    EXPECT_EQ(form.m_okButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(form.m_cancelButton->text(), QStringLiteral("キャンセル"));
-    EXPECT_TRUE(form.m_japanizeCheck->isHidden());
-    EXPECT_EQ(form.m_japanizeCheck->text(), QStringLiteral("日本語対策を有効にする"));
-    EXPECT_EQ(form.m_passwordEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.m_proxyPassEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form.m_fontLabel->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(form.m_fontNoticeLabel->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_EQ(form.m_ngWordNotice->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
-    EXPECT_TRUE(form.m_fontNoticeLabel->wordWrap());
-    EXPECT_TRUE(form.m_backgroundLabel->font().bold());
-    EXPECT_TRUE(form.m_textLabel->font().bold());
-    EXPECT_EQ(form.m_useProxyCheck->text(), QStringLiteral("PROXYを使う(&U)"));
-    EXPECT_EQ(form.m_ngWordList->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(widget<QPushButton>(form, "okButton")->isDefault());
+    EXPECT_EQ(widget<QPushButton>(form, "okButton")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(widget<QPushButton>(form, "cancelButton")->text(), QStringLiteral("キャンセル"));
+    EXPECT_TRUE(widget<QCheckBox>(form, "japanizeCheck")->isHidden());
+    EXPECT_EQ(widget<QCheckBox>(form, "japanizeCheck")->text(), QStringLiteral("日本語対策を有効にする"));
+    EXPECT_EQ(widget<QLineEdit>(form, "passwordEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(widget<QLineEdit>(form, "proxyPassEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(widget<QLabel>(form, "fontLabel")->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(widget<QLabel>(form, "fontNoticeLabel")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_EQ(widget<QLabel>(form, "ngWordNotice")->palette().color(QPalette::WindowText), QColor(0x80, 0, 0));
+    EXPECT_TRUE(widget<QLabel>(form, "fontNoticeLabel")->wordWrap());
+    EXPECT_TRUE(widget<QLabel>(form, "backgroundLabel")->font().bold());
+    EXPECT_TRUE(widget<QLabel>(form, "textLabel")->font().bold());
+    EXPECT_EQ(widget<QCheckBox>(form, "useProxyCheck")->text(), QStringLiteral("PROXYを使う(&U)"));
+    EXPECT_EQ(widget<QListWidget>(form, "ngWordList")->selectionMode(), QAbstractItemView::SingleSelection);
 
     for (auto *button : form.findChildren<ColorButton *>()) {
         EXPECT_EQ(button->customText(), QStringLiteral("カスタム"));
@@ -650,15 +653,15 @@ TEST(PrefsForm, WindowPagesAndFixedControls)
 TEST(PrefsForm, ShowOpensTheFirstPageAndProxyControlsFollowTheBox)
 {
     PreferencesDialog form;
-    form.m_pages->setCurrentIndex(3);
-    form.m_useProxyCheck->setChecked(true);
+    widget<QTabWidget>(form, "pages")->setCurrentIndex(3);
+    widget<QCheckBox>(form, "useProxyCheck")->setChecked(true);
     form.show();
-    EXPECT_EQ(form.m_pages->currentWidget(), form.m_timelogPage);
-    const QList<QLineEdit *> proxyEdits{form.m_proxyServerEdit, form.m_proxyPortEdit, form.m_proxyUserEdit, form.m_proxyPassEdit};
+    EXPECT_EQ(widget<QTabWidget>(form, "pages")->currentWidget(), widget<QWidget>(form, "timelogPage"));
+    const QList<QLineEdit *> proxyEdits{widget<QLineEdit>(form, "proxyServerEdit"), widget<QLineEdit>(form, "proxyPortEdit"), widget<QLineEdit>(form, "proxyUserEdit"), widget<QLineEdit>(form, "proxyPassEdit")};
     for (auto *edit : proxyEdits)
         EXPECT_TRUE(edit->isEnabled());
-    form.m_pages->setCurrentWidget(form.m_networkPage);
-    form.m_useProxyCheck->click();
+    widget<QTabWidget>(form, "pages")->setCurrentWidget(widget<QWidget>(form, "networkPage"));
+    widget<QCheckBox>(form, "useProxyCheck")->click();
     for (auto *edit : proxyEdits)
         EXPECT_FALSE(edit->isEnabled());
     // Alt+U toggles the box.
@@ -666,7 +669,7 @@ TEST(PrefsForm, ShowOpensTheFirstPageAndProxyControlsFollowTheBox)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_U, Qt::AltModifier);
     QTest::qWait(300); // the shortcut animates its click
-    EXPECT_TRUE(form.m_useProxyCheck->isChecked());
+    EXPECT_TRUE(widget<QCheckBox>(form, "useProxyCheck")->isChecked());
     for (auto *edit : proxyEdits)
         EXPECT_TRUE(edit->isEnabled());
 }
@@ -674,22 +677,21 @@ TEST(PrefsForm, ShowOpensTheFirstPageAndProxyControlsFollowTheBox)
 TEST(PrefsForm, NGWordButtonsFollowEditAndSelection)
 {
     PreferencesDialog form;
-    form.m_ngWordList->addItems({QStringLiteral("a"), QStringLiteral("b")});
-    form.updateButtons();
-    EXPECT_FALSE(form.m_addButton->isEnabled());
-    EXPECT_FALSE(form.m_removeButton->isEnabled());
+    widget<QListWidget>(form, "ngWordList")->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_FALSE(widget<QPushButton>(form, "addButton")->isEnabled());
+    EXPECT_FALSE(widget<QPushButton>(form, "removeButton")->isEnabled());
 
-    form.m_ngWordEdit->setText(QStringLiteral(" "));
-    EXPECT_TRUE(form.m_addButton->isEnabled()); // a blank is a word too
-    form.m_ngWordEdit->clear();
-    EXPECT_FALSE(form.m_addButton->isEnabled());
+    widget<QLineEdit>(form, "ngWordEdit")->setText(QStringLiteral(" "));
+    EXPECT_TRUE(widget<QPushButton>(form, "addButton")->isEnabled()); // a blank is a word too
+    widget<QLineEdit>(form, "ngWordEdit")->clear();
+    EXPECT_FALSE(widget<QPushButton>(form, "addButton")->isEnabled());
 
-    form.m_ngWordList->setCurrentRow(1);
-    EXPECT_TRUE(form.m_removeButton->isEnabled());
-    form.m_removeButton->click();
-    EXPECT_EQ(form.m_ngWordList->count(), 1);
-    EXPECT_EQ(form.m_ngWordList->item(0)->text(), QStringLiteral("a"));
-    EXPECT_EQ(form.m_removeButton->isEnabled(), !form.m_ngWordList->selectedItems().isEmpty());
+    widget<QListWidget>(form, "ngWordList")->setCurrentRow(1);
+    EXPECT_TRUE(widget<QPushButton>(form, "removeButton")->isEnabled());
+    widget<QPushButton>(form, "removeButton")->click();
+    EXPECT_EQ(widget<QListWidget>(form, "ngWordList")->count(), 1);
+    EXPECT_EQ(widget<QListWidget>(form, "ngWordList")->item(0)->text(), QStringLiteral("a"));
+    EXPECT_EQ(widget<QPushButton>(form, "removeButton")->isEnabled(), !widget<QListWidget>(form, "ngWordList")->selectedItems().isEmpty());
 }
 
 // A value whose bytes in the settings file did not decode shows its default
@@ -720,4 +722,49 @@ TEST_F(PrefsDialogTest, UnreadableValueIsHintedAndKept)
     // OK without touching the field keeps the line byte for byte.
     m_prefs->saveSettings();
     EXPECT_TRUE(fileBytes(ini).contains("[Proxy]\r\n" + line)) << fileBytes(ini).toHex(' ').constData();
+}
+
+// Enter in the NG-word field adds the word, as "追加" does; it neither
+// presses "OK" (which would apply every page) nor loses the word.
+TEST(PrefsForm, EnterInTheNgWordFieldAddsTheWord)
+{
+    PreferencesDialog form;
+    form.show();
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    auto *edit = widget<QLineEdit>(form, "ngWordEdit");
+    widget<QTabWidget>(form, "pages")->setCurrentWidget(widget<QWidget>(form, "ngWordPage"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("spam"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(widget<QListWidget>(form, "ngWordList")->count(), 1);
+    EXPECT_EQ(widget<QListWidget>(form, "ngWordList")->item(0)->text(), QStringLiteral("spam"));
+    EXPECT_TRUE(edit->text().isEmpty());
+    // Empty: Enter does nothing at all.
+    QTest::keyClick(edit, Qt::Key_Enter);
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_EQ(widget<QListWidget>(form, "ngWordList")->count(), 1);
+}
+
+// A screen reader hears which colour each swatch button sets.
+TEST(PrefsForm, ColourButtonsSayWhichColourTheySet)
+{
+    PreferencesDialog form;
+    const struct {
+        const char *button;
+        const char *name;
+    } rows[] = {
+        {"statusColorButton", "選択されたユーザの発言の背景色"},
+        {"statusTextColorButton", "選択されたユーザの発言の文字色"},
+        {"replyColorButton", "選択されたユーザへの返信の背景色"},
+        {"replyTextColorButton", "選択されたユーザへの返信の文字色"},
+        {"replyToColorButton", "選択されたユーザの返信元の背景色"},
+        {"replyToTextColorButton", "選択されたユーザの返信元の文字色"},
+    };
+    for (const auto &row : rows) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget<QWidget>(form, row.button));
+        ASSERT_NE(iface, nullptr) << row.button;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(row.name)) << row.button;
+    }
 }

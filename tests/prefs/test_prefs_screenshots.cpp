@@ -3,6 +3,7 @@
 #include "prefstestutil.h"
 #include "colorbutton.h"
 #include "preferencesdialog.h"
+#include "widgetlookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,46 +23,46 @@ TEST(PrefsScreenshots, EachPage)
     ASSERT_TRUE(QDir().mkpath(folder));
 
     PreferencesDialog form;
-    form.m_usernameEdit->setText(QStringLiteral("taro"));
-    form.m_passwordEdit->setText(QStringLiteral("secret"));
-    form.m_balloonCheck->setChecked(true);
-    form.m_visibleIconCheck->setChecked(true);
-    form.m_wrenSignCheck->setChecked(true);
-    form.m_minimizeInTrayCheck->setChecked(true);
-    form.m_minimizeOnCloseCheck->setChecked(true);
-    form.m_doubleClickCombo->setCurrentIndex(1);
-    form.m_statusColorButton->setSelectionColor(0x00E8FFE8);
-    form.m_replyColorButton->setSelectionColor(0x00FEF4E9);
-    form.m_replyToColorButton->setSelectionColor(0x00C5EDFC);
-    form.m_proxyServerEdit->setText(QStringLiteral("proxy.example.jp"));
-    form.m_proxyPortEdit->setText(QStringLiteral("8080"));
-    form.m_ngWordList->addItems({QStringLiteral("広告"), QStringLiteral("スパム")});
-    form.m_ngWordEdit->setText(QStringLiteral("宣伝"));
+    widget<QLineEdit>(form, "usernameEdit")->setText(QStringLiteral("taro"));
+    widget<QLineEdit>(form, "passwordEdit")->setText(QStringLiteral("secret"));
+    widget<QCheckBox>(form, "balloonCheck")->setChecked(true);
+    widget<QCheckBox>(form, "visibleIconCheck")->setChecked(true);
+    widget<QCheckBox>(form, "wrenSignCheck")->setChecked(true);
+    widget<QCheckBox>(form, "minimizeInTrayCheck")->setChecked(true);
+    widget<QCheckBox>(form, "minimizeOnCloseCheck")->setChecked(true);
+    widget<QComboBox>(form, "doubleClickCombo")->setCurrentIndex(1);
+    widget<ColorButton>(form, "statusColorButton")->setSelectionColor(0x00E8FFE8);
+    widget<ColorButton>(form, "replyColorButton")->setSelectionColor(0x00FEF4E9);
+    widget<ColorButton>(form, "replyToColorButton")->setSelectionColor(0x00C5EDFC);
+    widget<QLineEdit>(form, "proxyServerEdit")->setText(QStringLiteral("proxy.example.jp"));
+    widget<QLineEdit>(form, "proxyPortEdit")->setText(QStringLiteral("8080"));
+    widget<QListWidget>(form, "ngWordList")->addItems({QStringLiteral("広告"), QStringLiteral("スパム")});
+    widget<QLineEdit>(form, "ngWordEdit")->setText(QStringLiteral("宣伝"));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     const char *names[] = {"timelog", "behaviour", "display", "network", "ngword"};
-    for (int page = 0; page < form.m_pages->count(); ++page) {
-        form.m_pages->setCurrentIndex(page);
+    for (int page = 0; page < widget<QTabWidget>(form, "pages")->count(); ++page) {
+        widget<QTabWidget>(form, "pages")->setCurrentIndex(page);
         QTest::qWait(100);
         EXPECT_TRUE(form.grab().save(QDir(folder).filePath(QStringLiteral("prefs-%1.png").arg(names[page]))));
     }
 
-    form.m_pages->setCurrentIndex(2);
-    form.m_statusColorButton->click();
+    widget<QTabWidget>(form, "pages")->setCurrentIndex(2);
+    widget<ColorButton>(form, "statusColorButton")->click();
     QTest::qWait(100);
-    ASSERT_NE(form.m_statusColorButton->popup(), nullptr);
-    EXPECT_TRUE(form.m_statusColorButton->popup()->grab().save(
+    ASSERT_NE(widget<ColorButton>(form, "statusColorButton")->popup(), nullptr);
+    EXPECT_TRUE(widget<ColorButton>(form, "statusColorButton")->popup()->grab().save(
         QDir(folder).filePath(QStringLiteral("prefs-colorpopup.png"))));
-    form.m_statusColorButton->popup()->close();
+    widget<ColorButton>(form, "statusColorButton")->popup()->close();
 
-    form.m_pages->setCurrentIndex(3);
-    form.m_useProxyCheck->setChecked(true);
-    form.m_proxyPortEdit->setText(QStringLiteral("80a"));
+    widget<QTabWidget>(form, "pages")->setCurrentIndex(3);
+    widget<QCheckBox>(form, "useProxyCheck")->setChecked(true);
+    widget<QLineEdit>(form, "proxyPortEdit")->setText(QStringLiteral("80a"));
     onModal<QMessageBox>([folder](QMessageBox *box) {
         QTest::qWait(100);
         EXPECT_TRUE(box->grab().save(QDir(folder).filePath(QStringLiteral("prefs-porterror.png"))));
         box->accept();
     });
-    form.m_okButton->click();
+    widget<QPushButton>(form, "okButton")->click();
 }
