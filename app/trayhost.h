@@ -39,6 +39,11 @@ public:
 
     // The shutdown: the main window saves its settings, then the program ends.
     void saveAndQuit();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     void onTrayClicked();
     void onTrayDoubleClicked();
     void quit();
@@ -47,10 +52,6 @@ public:
     QMenu *m_trayMenu = nullptr;
     QAction *m_trayQuitAction = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void sendDesktopNotification(const QString &title, const QString &text);
 
     std::optional<QDBusConnection> m_notificationBus;

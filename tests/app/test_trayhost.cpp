@@ -61,12 +61,12 @@ TEST_F(TrayHostTest, IsAHiddenFormWithTheExitMenu)
 {
     EXPECT_EQ(host.objectName(), QStringLiteral("trayHost"));
     EXPECT_FALSE(host.isVisible());
-    EXPECT_EQ(host.m_trayIcon->contextMenu(), host.m_trayMenu);
-    EXPECT_EQ(host.m_trayMenu->objectName(), QStringLiteral("trayMenu"));
-    ASSERT_EQ(host.m_trayMenu->actions().size(), 1);
-    EXPECT_EQ(host.m_trayMenu->actions().first(), host.m_trayQuitAction);
-    EXPECT_EQ(host.m_trayQuitAction->text(), QStringLiteral("終了(&X)"));
-    EXPECT_FALSE(host.m_trayIcon->icon().isNull());
+    EXPECT_EQ(widget<QSystemTrayIcon>(host, "trayIcon")->contextMenu(), widget<QMenu>(host, "trayMenu"));
+    EXPECT_EQ(widget<QMenu>(host, "trayMenu")->objectName(), QStringLiteral("trayMenu"));
+    ASSERT_EQ(widget<QMenu>(host, "trayMenu")->actions().size(), 1);
+    EXPECT_EQ(widget<QMenu>(host, "trayMenu")->actions().first(), widget<QAction>(host, "trayQuitAction"));
+    EXPECT_EQ(widget<QAction>(host, "trayQuitAction")->text(), QStringLiteral("終了(&X)"));
+    EXPECT_FALSE(widget<QSystemTrayIcon>(host, "trayIcon")->icon().isNull());
 }
 
 TEST_F(TrayHostTest, TheTipIsCutTo63BytesOnACharacterBoundary)
@@ -84,7 +84,7 @@ TEST_F(TrayHostTest, TheTipIsCutTo63BytesOnACharacterBoundary)
     };
     for (const Row &row : rows) {
         host.setTip(row.tip);
-        EXPECT_EQ(host.m_trayIcon->toolTip(), row.shown);
+        EXPECT_EQ(widget<QSystemTrayIcon>(host, "trayIcon")->toolTip(), row.shown);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(TrayHostTest, ClosingRunsTheShutdownOnceAndQuits)
     EXPECT_TRUE(ini.readAll().contains("[FormMain]"));
 
     // The file menu and the tray menu after the end change nothing.
-    host.m_trayQuitAction->trigger();
+    widget<QAction>(host, "trayQuitAction")->trigger();
     trigger(form, "quitAction");
     EXPECT_EQ(quits, 1);
 }
@@ -139,13 +139,13 @@ TEST_F(TrayHostTest, ClickAndDoubleClickBringTheWindowBack)
     for (int click = 0; click < 2; ++click) {
         form.hide();
         ASSERT_FALSE(form.isVisible());
-        click == 0 ? host.onTrayClicked() : host.onTrayDoubleClicked();
+        emit widget<QSystemTrayIcon>(host, "trayIcon")->activated(click == 0 ? QSystemTrayIcon::Trigger : QSystemTrayIcon::DoubleClick);
         WAIT_TRUE(form.isVisible());
         EXPECT_FALSE(form.isMinimized());
         EXPECT_FALSE(host.isVisible());
     }
     form.showMinimized();
     QTest::qWait(20);
-    host.onTrayClicked();
+    emit widget<QSystemTrayIcon>(host, "trayIcon")->activated(QSystemTrayIcon::Trigger);
     WAIT_TRUE(!form.isMinimized());
 }
