@@ -34,14 +34,6 @@ public:
     // the point is beside or below the text.
     int charIndexAt(const QPoint &viewportPos) const;
 
-    // Pointer handlers; the mouse events of the viewport call them.
-    // Hand over a link, arrow elsewhere.
-    void onEntryTextMouseMove(const QPoint &viewportPos);
-    // The second press of a left double click: opens the link under the
-    // pointer and leaves the caret at its start with nothing selected. Returns
-    // false for every other press, which the control then handles itself.
-    bool onEntryTextMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &viewportPos);
-
 signals:
     // A link was double-clicked; only http:// and https:// addresses.
     void openLink(const QString &url);
@@ -51,6 +43,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Pointer handlers; the mouse events of the viewport call them.
+    // Hand over a link, arrow elsewhere.
+    void onEntryTextMouseMove(const QPoint &viewportPos);
+    // The second press of a left double click: opens the link under the
+    // pointer and leaves the caret at its start with nothing selected. Returns
+    // false for every other press, which the control then handles itself.
+    bool onEntryTextMouseDown(Qt::MouseButton button, bool doubleClick, const QPoint &viewportPos);
+
     void colourLinks();
     // More text than the pane could show, even of the narrowest characters.
     bool surelyOverfills(const QString &text) const;

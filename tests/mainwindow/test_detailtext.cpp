@@ -230,6 +230,6 @@ TEST_F(DetailTextTest, OnlyTheLeftDoubleClickOpens)
     const QPoint pos = pointOf(5);
     QTest::mouseDClick(edit.viewport(), Qt::RightButton, {}, pos);
     QTest::mouseRelease(edit.viewport(), Qt::RightButton, {}, pos);
-    EXPECT_FALSE(edit.onEntryTextMouseDown(Qt::LeftButton, false, pos));
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, pos);   // a single left click neither
     EXPECT_EQ(open.count(), 0);
 }
