@@ -115,12 +115,12 @@ void HttpClient::setBasicAuth(const QString &user, const QString &password)
     m_password = toAnsi(password);
 }
 
-bool HttpClient::Get(const QString &url, QByteArray &body)
+bool HttpClient::get(const QString &url, QByteArray &body)
 {
     return perform(url, nullptr, body);
 }
 
-bool HttpClient::Post(const QString &url, const QByteArray &formBody, QByteArray &body)
+bool HttpClient::post(const QString &url, const QByteArray &formBody, QByteArray &body)
 {
     return perform(url, &formBody, body);
 }
@@ -175,5 +175,5 @@ bool httpGetPlain(const QString &url, const ServiceAccount &account, QByteArray 
 {
     HttpClient client(std::move(stopped));
     client.setProxy(account);
-    return client.Get(url, body);
+    return client.get(url, body);
 }

@@ -69,9 +69,9 @@ public:
     // A success status (2xx) with the body read whole is true; anything else
     // (connection, proxy, time-out, redirect, error status, a body over the
     // limit, a stop) is false with errorText() telling why.
-    bool Get(const QString &url, QByteArray &body);
+    bool get(const QString &url, QByteArray &body);
     // POST of an already encoded form body.
-    bool Post(const QString &url, const QByteArray &formBody, QByteArray &body);
+    bool post(const QString &url, const QByteArray &formBody, QByteArray &body);
 
     long statusCode() const { return m_statusCode; }
     QString errorText() const { return m_error; }

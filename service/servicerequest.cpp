@@ -156,7 +156,7 @@ bool ServiceRequest::httpGet(const QString &path, QByteArray &body)
     HttpClient client(&m_handoff->cancel);
     client.setBasicAuth(m_account.username, m_account.password);
     client.setProxy(m_account);
-    const bool ok = client.Get(m_account.apiBaseUrl + path, body);
+    const bool ok = client.get(m_account.apiBaseUrl + path, body);
     m_errorText = client.errorText();
     m_failure = client.failure();
     return ok;
@@ -168,7 +168,7 @@ bool ServiceRequest::httpPost(const QString &path, const QByteArray &formBody)
     client.setBasicAuth(m_account.username, m_account.password);
     client.setProxy(m_account);
     QByteArray ignored;
-    const bool ok = client.Post(m_account.apiBaseUrl + path, formBody, ignored);
+    const bool ok = client.post(m_account.apiBaseUrl + path, formBody, ignored);
     m_errorText = client.errorText();
     m_failure = client.failure();
     return ok;

@@ -99,20 +99,20 @@ TEST_F(SimTest, RefusesWrongCredentialsOnEveryApiRequest)
                              QStringLiteral("/show.asp")};
     for (const Case &c : cases) {
         for (const QString &path : paths) {
-            SimReply reply = m_sim->Get(path, c.user, c.password);
+            SimReply reply = m_sim->get(path, c.user, c.password);
             EXPECT_EQ(reply.status, 401) << c.user << ":" << c.password << " " << path.toStdString();
             EXPECT_TRUE(reply.header("WWW-Authenticate").startsWith("Basic"));
         }
-        SimReply post = m_sim->Post(QStringLiteral("/new.asp"), "text=x", c.user, c.password);
+        SimReply post = m_sim->post(QStringLiteral("/new.asp"), "text=x", c.user, c.password);
         EXPECT_EQ(post.status, 401);
     }
     EXPECT_TRUE(m_sim->posts().isEmpty());
-    EXPECT_EQ(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->get(QStringLiteral("/show.asp"), kUser, kPass).status, 200);
 }
 
 TEST_F(SimTest, DocumentsAreWellFormedAndShapedAsTheClientReadsThem)
 {
-    SimReply timeline = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+    SimReply timeline = m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
     ASSERT_EQ(timeline.status, 200);
     EXPECT_TRUE(timeline.body.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     Parsed t = parse(timeline.body);
@@ -128,15 +128,15 @@ TEST_F(SimTest, DocumentsAreWellFormedAndShapedAsTheClientReadsThem)
         EXPECT_GE(t.modified[i - 1].left(19), t.modified[i].left(19));
     EXPECT_TRUE(timeline.body.contains(m_sim->baseUrl().toUtf8() + "/icons/"));
 
-    Parsed few = parse(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=3"), kUser, kPass).body);
+    Parsed few = parse(m_sim->get(QStringLiteral("/friends_msg.asp?cnt=3"), kUser, kPass).body);
     EXPECT_EQ(few.ids, t.ids.mid(0, 3));
 
-    Parsed messages = parse(m_sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
+    Parsed messages = parse(m_sim->get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
     EXPECT_TRUE(messages.wellFormed);
     EXPECT_EQ(messages.root, QStringLiteral("memos"));
     EXPECT_GE(messages.ids.size(), 5);
 
-    SimReply user = m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
+    SimReply user = m_sim->get(QStringLiteral("/show.asp"), kUser, kPass);
     Parsed u = parse(user.body);
     EXPECT_TRUE(u.wellFormed);
     EXPECT_EQ(u.root, QStringLiteral("users"));
@@ -148,7 +148,7 @@ TEST_F(SimTest, MemoIsHtmlEscapedThenXmlEscaped)
 {
     QString id = m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("hanako"),
                                QStringLiteral("a < b & \"c\" > d"));
-    SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass);
+    SimReply reply = m_sim->get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass);
     EXPECT_TRUE(reply.body.contains("<memo>a &amp;lt; b &amp;amp; &amp;quot;c&amp;quot; &amp;gt; d</memo>"));
     Parsed parsed = parse(reply.body);
     EXPECT_EQ(parsed.ids, QStringList{id});
@@ -161,7 +161,7 @@ TEST(SimContent, ClearAndExactEntryGiveAKnownDocument)
     SimProcess own;
     ASSERT_TRUE(own.start());
     own.clear();
-    EXPECT_TRUE(parse(own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body).ids.isEmpty());
+    EXPECT_TRUE(parse(own.get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body).ids.isEmpty());
     SimEntryFields f;
     f.id = QStringLiteral("12345");
     f.author = QStringLiteral("bob");
@@ -177,12 +177,12 @@ TEST(SimContent, ClearAndExactEntryGiveAKnownDocument)
     noId.toId = QStringLiteral("wren");
     own.addExactEntry(noId);
 
-    QByteArray body = own.Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body;
+    QByteArray body = own.get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body;
     EXPECT_TRUE(body.contains("<entry><id>12345</id><memo>hi {@J|0}</memo>"
                               "<modified>2007-06-01T09:30:00+09:00</modified><tag>x,,y</tag>"
                               "<toid>alice</toid><author><id>bob</id>"))
         << body.toStdString();
-    EXPECT_TRUE(own.Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body.contains("<entry><id/>"));
+    EXPECT_TRUE(own.get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body.contains("<entry><id/>"));
 }
 
 TEST_F(SimTest, PostsAreDecodedAndRepliesNameTheAuthor)
@@ -190,8 +190,8 @@ TEST_F(SimTest, PostsAreDecodedAndRepliesNameTheAuthor)
     QString target = m_sim->addEntry(QStringLiteral("friend"), QStringLiteral("yuki"), QStringLiteral("元の投稿"));
     // "あ b" as the client encodes it, answering the entry, trailing "&".
     QByteArray body = "text=%E3%81%82%20b%2D%2E&remsgid=" + target.toUtf8() + "&";
-    EXPECT_EQ(m_sim->Post(QStringLiteral("/new.asp"), body, kUser, kPass).status, 200);
-    EXPECT_EQ(m_sim->Post(QStringLiteral("/new.asp"), "text=%2FD%20%40hanako%20secret", kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->post(QStringLiteral("/new.asp"), body, kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->post(QStringLiteral("/new.asp"), "text=%2FD%20%40hanako%20secret", kUser, kPass).status, 200);
 
     QJsonArray posts = m_sim->posts();
     ASSERT_EQ(posts.size(), 2);
@@ -199,16 +199,16 @@ TEST_F(SimTest, PostsAreDecodedAndRepliesNameTheAuthor)
     EXPECT_EQ(posts[0].toObject().value(QStringLiteral("remsgid")).toString(), target);
     EXPECT_EQ(posts[1].toObject().value(QStringLiteral("text")).toString(), QStringLiteral("/D @hanako secret"));
 
-    QByteArray timeline = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body;
+    QByteArray timeline = m_sim->get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body;
     EXPECT_TRUE(timeline.contains("<memo>あ b-.</memo>")) << timeline.toStdString();
     EXPECT_TRUE(timeline.contains("<toid>yuki</toid><author><id>wren</id>"));
-    EXPECT_FALSE(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body.contains("secret"));
+    EXPECT_FALSE(m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).body.contains("secret"));
 }
 
 TEST_F(SimTest, RecordsRequestsAsReceived)
 {
-    m_sim->Post(QStringLiteral("/new.asp"), "text=hi&remsgid=1&", kUser, kPass);
-    m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass);
+    m_sim->post(QStringLiteral("/new.asp"), "text=hi&remsgid=1&", kUser, kPass);
+    m_sim->get(QStringLiteral("/show.asp"), kUser, kPass);
     QJsonArray requests = m_sim->requests();
     ASSERT_EQ(requests.size(), 2);
     QJsonObject post = requests[0].toObject();
@@ -245,7 +245,7 @@ TEST_F(SimTest, FaultsSwitchTheAnswerUntilReset)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         ASSERT_TRUE(m_sim->setFault(QString::fromLatin1(c.mode)));
-        SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+        SimReply reply = m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
         EXPECT_EQ(reply.status, c.status);
         if (c.status == 200 && c.wellFormed) {
             // Only the DTD-free reading is checked here; entity handling is
@@ -259,7 +259,7 @@ TEST_F(SimTest, FaultsSwitchTheAnswerUntilReset)
             EXPECT_EQ(reply.header("Location"), QByteArray("/"));
         }
         m_sim->reset();
-        EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
+        EXPECT_EQ(m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
     }
     EXPECT_FALSE(m_sim->setFault(QStringLiteral("no-such-mode")));
 }
@@ -267,7 +267,7 @@ TEST_F(SimTest, FaultsSwitchTheAnswerUntilReset)
 TEST_F(SimTest, EmptyIdFollowsTwoGoodEntries)
 {
     m_sim->setFault(QStringLiteral("emptyid"));
-    Parsed parsed = parse(m_sim->Get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
+    Parsed parsed = parse(m_sim->get(QStringLiteral("/direct_msg.asp?cnt=40"), kUser, kPass).body);
     ASSERT_EQ(parsed.ids.size(), 3);
     EXPECT_FALSE(parsed.ids[0].isEmpty());
     EXPECT_FALSE(parsed.ids[1].isEmpty());
@@ -277,14 +277,14 @@ TEST_F(SimTest, EmptyIdFollowsTwoGoodEntries)
 TEST_F(SimTest, FaultOnOnePathLeavesTheOthers)
 {
     m_sim->setFault(QStringLiteral("500"), QStringLiteral("/show.asp"));
-    EXPECT_EQ(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).status, 500);
-    EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->get(QStringLiteral("/show.asp"), kUser, kPass).status, 500);
+    EXPECT_EQ(m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass).status, 200);
 }
 
 TEST_F(SimTest, ShiftJisAnswerHoldsCp932OnlyCharacters)
 {
     m_sim->setFault(QStringLiteral("sjis"));
-    SimReply reply = m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
+    SimReply reply = m_sim->get(QStringLiteral("/friends_msg.asp?cnt=40"), kUser, kPass);
     ASSERT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.startsWith("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"));
     EXPECT_FALSE(reply.body.contains("①"));  // not UTF-8
@@ -299,7 +299,7 @@ TEST_F(SimTest, ShiftJisAnswerHoldsCp932OnlyCharacters)
 TEST_F(SimTest, BrokenConnectionsFailTheExchange)
 {
     m_sim->setFault(QStringLiteral("close"));
-    EXPECT_FALSE(m_sim->Get(QStringLiteral("/show.asp"), kUser, kPass).ok);
+    EXPECT_FALSE(m_sim->get(QStringLiteral("/show.asp"), kUser, kPass).ok);
     m_sim->reset();
 
     // A stalled answer holds its connection until reset, and other
@@ -307,10 +307,10 @@ TEST_F(SimTest, BrokenConnectionsFailTheExchange)
     m_sim->setFault(QStringLiteral("stall"), QStringLiteral("/show.asp"));
     SimProcess *sim = m_sim;
     auto stalled = std::async(std::launch::async, [sim] {
-        return sim->Get(QStringLiteral("/show.asp"), kUser, kPass, 60000);
+        return sim->get(QStringLiteral("/show.asp"), kUser, kPass, 60000);
     });
     EXPECT_EQ(stalled.wait_for(std::chrono::milliseconds(700)), std::future_status::timeout);
-    EXPECT_EQ(m_sim->Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).status, 200);
+    EXPECT_EQ(m_sim->get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).status, 200);
     m_sim->reset();
     ASSERT_EQ(stalled.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(stalled.get().ok);
@@ -318,13 +318,13 @@ TEST_F(SimTest, BrokenConnectionsFailTheExchange)
 
 TEST_F(SimTest, IconsAndSitePagesNeedNoPassword)
 {
-    SimReply icon = m_sim->Get(QStringLiteral("/icons/hanako.png"));
+    SimReply icon = m_sim->get(QStringLiteral("/icons/hanako.png"));
     EXPECT_EQ(icon.status, 200);
     EXPECT_TRUE(icon.body.startsWith("\x89PNG"));
-    SimReply page = m_sim->Get(QStringLiteral("/?hanako"));
+    SimReply page = m_sim->get(QStringLiteral("/?hanako"));
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(QString::fromUtf8(page.body).contains(QStringLiteral("佐藤花子")));
-    EXPECT_EQ(m_sim->Get(QStringLiteral("/")).status, 200);
+    EXPECT_EQ(m_sim->get(QStringLiteral("/")).status, 200);
     EXPECT_TRUE(m_sim->requests().isEmpty());
 }
 
@@ -334,8 +334,8 @@ TEST(SimActivity, FriendsPostWhileRunning)
     ASSERT_TRUE(sim.start({QStringLiteral("--activity-seconds"), QStringLiteral("1"), QStringLiteral("--seed"),
                            QStringLiteral("7")}));
     auto newest = [&] {
-        return parse(sim.Get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0) +
-               parse(sim.Get(QStringLiteral("/direct_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0);
+        return parse(sim.get(QStringLiteral("/friends_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0) +
+               parse(sim.get(QStringLiteral("/direct_msg.asp?cnt=1"), kUser, kPass).body).ids.value(0);
     };
     QString before = newest();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -133,13 +133,13 @@ int SimProcess::port() const
     return QUrl(m_baseUrl).port();
 }
 
-SimReply SimProcess::Get(const QString &pathAndQuery, const QByteArray &user,
+SimReply SimProcess::get(const QString &pathAndQuery, const QByteArray &user,
                            const QByteArray &password, int timeoutMs)
 {
     return exchange(m_baseUrl + pathAndQuery, nullptr, user, password, timeoutMs);
 }
 
-SimReply SimProcess::Post(const QString &pathAndQuery, const QByteArray &body,
+SimReply SimProcess::post(const QString &pathAndQuery, const QByteArray &body,
                             const QByteArray &user, const QByteArray &password, int timeoutMs)
 {
     return exchange(m_baseUrl + pathAndQuery, &body, user, password, timeoutMs);
@@ -147,12 +147,12 @@ SimReply SimProcess::Post(const QString &pathAndQuery, const QByteArray &body,
 
 SimReply SimProcess::control(const QString &pathAndQuery, const QList<QPair<QString, QString>> &fields)
 {
-    return Post(pathAndQuery, simFormBody(fields));
+    return post(pathAndQuery, simFormBody(fields));
 }
 
 QJsonArray SimProcess::requests()
 {
-    return QJsonDocument::fromJson(Get(QStringLiteral("/_sim/requests")).body).array();
+    return QJsonDocument::fromJson(get(QStringLiteral("/_sim/requests")).body).array();
 }
 
 void SimProcess::reset()
@@ -193,7 +193,7 @@ QString SimProcess::addExactEntry(const SimEntryFields &f)
 
 QJsonArray SimProcess::posts()
 {
-    return QJsonDocument::fromJson(Get(QStringLiteral("/_sim/posts")).body).array();
+    return QJsonDocument::fromJson(get(QStringLiteral("/_sim/posts")).body).array();
 }
 
 void SimProcess::clear()
@@ -203,6 +203,6 @@ void SimProcess::clear()
 
 int SimProcess::canaryCount()
 {
-    SimReply reply = Get(QStringLiteral("/_sim/canary-count"));
+    SimReply reply = get(QStringLiteral("/_sim/canary-count"));
     return reply.ok ? reply.body.trimmed().toInt() : -1;
 }

@@ -77,9 +77,9 @@ public:
 
     // Plain exchanges for tests of the service itself. user empty: no
     // Authorization header.
-    SimReply Get(const QString &pathAndQuery, const QByteArray &user = {},
+    SimReply get(const QString &pathAndQuery, const QByteArray &user = {},
                   const QByteArray &password = {}, int timeoutMs = 15000);
-    SimReply Post(const QString &pathAndQuery, const QByteArray &body,
+    SimReply post(const QString &pathAndQuery, const QByteArray &body,
                    const QByteArray &user = {}, const QByteArray &password = {},
                    int timeoutMs = 15000);
 
