@@ -237,21 +237,7 @@ void IniFile::fromBytes(const QByteArray &bytes)
         m_lines.push_back(std::move(line));
     };
 
-    // CR LF, a lone LF and a lone CR all end a line (neither byte occurs
-    // inside a CP932 or UTF-8 character).
-    qsizetype begin = 0;
-    const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        addLine(begin, i);
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    if (begin < n)
-        addLine(begin, n);
+    forEachLine(data, addLine);
 }
 
 FileEncoding IniFile::savedEncoding() const

@@ -15,6 +15,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Calls line(begin, end) for each line of data: CR LF, a lone LF and a lone
+// CR all end a line (neither byte occurs inside a CP932 or UTF-8 character);
+// a break at the very end adds no empty line.
+template <class LineFunction>
+void forEachLine(const QByteArray &data, LineFunction line)
+{
+    qsizetype begin = 0;
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        line(begin, i);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < n)
+        line(begin, n);
+}
+
 // Every byte except 0-9, A-Z, a-z becomes "%XX" (upper-case hex).
 QByteArray urlEncode(const QByteArray &text);
 

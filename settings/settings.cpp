@@ -233,19 +233,7 @@ Settings::NgWordFile Settings::readNgWordFile(const QByteArray &bytes)
             file.undecodable.insert(word, raw);
         file.words.append(word);
     };
-    qsizetype begin = 0;
-    const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        addWord(begin, i);
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
-            ++i;
-        begin = i + 1;
-    }
-    if (begin < n)
-        addWord(begin, n);
+    forEachLine(data, addWord);
     return file;
 }
 
