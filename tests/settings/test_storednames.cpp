@@ -2,6 +2,7 @@
 // (every section and key as spelled there, misspellings included) load to
 // the expected values and are written back under the same names.
 #include "fonts.h"
+#include "placedwindowstub.h"
 #include "settings.h"
 #include "testfiles.h"
 
@@ -10,18 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class PlacedStub : public PlacedWindow {
-public:
-    QString placementName() const override { return QStringLiteral("FormMain"); }
-    QRect normalBounds() const override { return bounds; }
-    void setNormalBounds(const QRect &value) override { bounds = value; }
-    int windowStateValue() const override { return state; }
-    void setWindowStateValue(int value) override { state = value; }
-
-    QRect bounds{913, 137, 360, 480};
-    int state = 1;
-};
 
 QByteArray fixture(const char *name)
 {
@@ -90,7 +79,8 @@ TEST_F(StoredNames, AUsersFileLoadsEveryValue)
     EXPECT_TRUE(s->sndMessage());
     EXPECT_EQ(s->ngWords(), (QStringList{U("秘密"), QStringLiteral("spam"), U("①髙")}));
 
-    PlacedStub window;
+    PlacedWindowStub window;
+    window.state = 1;   // the file's 0 must replace it
     s->loadWindowPlacement(window);
     EXPECT_EQ(window.bounds, QRect(240, 120, 400, 520));
     EXPECT_EQ(window.state, 0);
@@ -99,7 +89,7 @@ TEST_F(StoredNames, AUsersFileLoadsEveryValue)
 TEST_F(StoredNames, SavingWritesTheSameBytesBack)
 {
     const auto s = load();
-    PlacedStub window;
+    PlacedWindowStub window;
     s->loadWindowPlacement(window);
     s->saveSettings();
     s->saveWindowPlacement(window);
@@ -116,7 +106,7 @@ TEST_F(StoredNames, ChangedValuesKeepTheirNames)
     s->setPassword(QStringLiteral("x"));
     s->setProxyPass(QStringLiteral("y"));
     s->saveSettings();
-    PlacedStub window;
+    PlacedWindowStub window;
     window.bounds = QRect(1, 2, 300, 400);
     window.state = 0;
     s->saveWindowPlacement(window);

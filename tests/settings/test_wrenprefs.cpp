@@ -2,6 +2,7 @@
 // values, the save order, the password scrambling, the NG-word file, the
 // window placement and the failures of the files.
 #include "testfiles.h"
+#include "placedwindowstub.h"
 #include "fonts.h"
 #include "inifile.h"
 #include "passwordscramble.h"
@@ -14,18 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeWindow : public PlacedWindow {
-public:
-    QString placementName() const override { return QStringLiteral("FormMain"); }
-    QRect normalBounds() const override { return bounds; }
-    void setNormalBounds(const QRect &value) override { bounds = value; }
-    int windowStateValue() const override { return state; }
-    void setWindowStateValue(int value) override { state = value; }
-
-    QRect bounds{913, 137, 360, 480}; // the window's design values
-    int state = 0;
-};
 
 class Prefs : public ::testing::Test {
 protected:
@@ -183,7 +172,7 @@ TEST_F(Prefs, NewFileHasTheSavedOrder)
     p->setPassword(QStringLiteral("abc"));
     font = FontSpec::defaultValue();
     p->saveSettings();
-    FakeWindow window;
+    PlacedWindowStub window;
     p->saveWindowPlacement(window);
 
     const QByteArray expected =
@@ -296,7 +285,7 @@ TEST_F(Prefs, UnknownSectionsAndKeysSurviveASave)
     EXPECT_EQ(p->siteBaseUrl(), QStringLiteral("http://127.0.0.1:8099/"));
     EXPECT_EQ(p->account().apiBaseUrl, QStringLiteral("http://127.0.0.1:8099"));
     p->saveSettings();
-    FakeWindow window;
+    PlacedWindowStub window;
     p->saveWindowPlacement(window);
 
     const QByteArray saved = readAll(iniPath());
@@ -313,7 +302,7 @@ TEST_F(Prefs, UnknownSectionsAndKeysSurviveASave)
 
 TEST_F(Prefs, WindowPlacement)
 {
-    FakeWindow window;
+    PlacedWindowStub window;
     load()->loadWindowPlacement(window);
     EXPECT_EQ(window.bounds, QRect(913, 137, 360, 480));
     EXPECT_EQ(window.state, 0);
@@ -411,7 +400,7 @@ TEST_F(Prefs, FileErrors)
         EXPECT_EQ(lines[0], badIni + U(" に書き込めません"));
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("cannot create the folder"))) << e.what();
     }
-    FakeWindow window;
+    PlacedWindowStub window;
     EXPECT_THROW(iniFails.saveWindowPlacement(window), SettingsError);
     EXPECT_THROW(iniFails.writeIntegerValue(QStringLiteral("A"), QStringLiteral("k"), 1), SettingsError);
 
