@@ -10,7 +10,10 @@
 //                      (the hand pointer's hit test and link lookup)
 #include "entrytextedit.h"
 
+#include "widgetbenchmain.h"
+
 #include <QApplication>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -93,7 +96,10 @@ void BM_PointerOverLinks(benchmark::State &state)
     const int y = line.center().y();
     int x = 2;
     for (auto _ : state) {
-        pane.edit.onEntryTextMouseMove(QPoint(x, y));
+        // As the pointer does: a move event on the viewport.
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), pane.edit.viewport()->mapToGlobal(QPointF(x, y)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane.edit.viewport(), &move);
         x = x >= 400 ? 2 : x + 7;
     }
     state.counters["chars"] = double(text.size());
@@ -107,13 +113,5 @@ BENCHMARK(BM_PointerOverLinks)->Arg(500)->Arg(40000)->Unit(benchmark::kMicroseco
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

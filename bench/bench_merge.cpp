@@ -14,6 +14,8 @@
 #include "listdelegate.h"
 #include "listmodels.h"
 
+#include "widgetbenchmain.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -220,13 +222,5 @@ BENCHMARK(BM_MergeOld)->Apply(rowCounts);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
