@@ -6,7 +6,10 @@
 #include "mainwindow.h"
 #include "servicerequest.h"
 #include "programicon.h"
+#include "signalwatcher.h"
+#include "singleinstance.h"
 #include "trayhost.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -19,16 +22,20 @@ int main(int argc, char **argv)
     if (args.size() != 3)
         return 2;
     QApplication::setApplicationName(QStringLiteral("wrenlet"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Wren"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(wrenletIcon());
+    installJapaneseTranslations(&app);
     CurlGlobal curl;
+    SingleInstance instance(args[1]);
+    if (instance.start() == SingleInstance::Start::Running)
+        return 3;
 
     TrayHost formWrenMain;
     formWrenMain.start();
     MainWindow formMain(&formWrenMain, args[1], args[2]);
     formMain.setAboutHandler(&AboutDialog::execute);
     formWrenMain.setMainForm(&formMain);
+    SignalWatcher signalWatcher;
     holdHttpModuleUntilPainted(&formMain);
     formMain.start();
     while (!formMain.windowHandle() || !formMain.windowHandle()->isExposed())
